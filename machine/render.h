@@ -1,0 +1,29 @@
+// What the monitor shows, as a pure function of the machine's state: the
+// picture that the current video mode, the registers, the DAC and the
+// video or text memory make at a given moment (blink and cursor phase
+// come from the time).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "machine/state.h"
+
+namespace pc {
+
+struct Frame {
+    int width = 0, height = 0;  // the mode's own resolution: 720x400 text, 320x200 mode 13h, 640x480 mode 12h
+    std::vector<uint8_t> rgb;   // width * height * 3 bytes
+};
+
+// 6-bit DAC value to 8 bits, (v << 2) | (v >> 4).
+inline uint8_t dac_to_8bit(uint8_t v) { return uint8_t((v & 63) << 2 | (v & 63) >> 4); }
+
+void render_screen(const SharedState& state, uint64_t time_ns, Frame& frame);
+bool write_png(const std::string& path, const Frame& frame);
+
+// The rows of text memory on screen, two bytes a cell (4000 bytes for 80x25).
+std::vector<uint8_t> text_dump(const SharedState& state);
+
+}  // namespace pc

@@ -1,0 +1,178 @@
+// The machine's shared state: everything that all processes of one run see.
+//
+// One SharedState lives in an anonymous memory file (memfd) that the host
+// creates, maps MAP_SHARED and hands to every child through an inherited
+// descriptor. Only the user who started the run can reach it: the memfd has
+// no name in any directory and its descriptor is the only way in.
+//
+// Sharing rules. Exactly one program process runs at a time (a parent waits
+// in the loader while its child runs), so the program side needs no locks.
+// The host process (pcrun) reads video memory, registers and the DAC to draw
+// them; a torn read only shows a half-updated frame, as a real monitor
+// would. The host writes into exactly two places, both single-producer
+// single-consumer rings with acquire/release indices: the keyboard
+// controller queue (host -> program) and nothing else; the program writes
+// the audio event ring (program -> host). Flags the host sets (stop) are
+// std::atomic.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+namespace pc {
+
+constexpr uint32_t state_magic = 0x50434D31;  // "PCM1"
+constexpr uint32_t state_version = 1;
+
+constexpr size_t vram_size = 256 * 1024;   // four planes of 64 KB
+constexpr size_t text_size = 32 * 1024;    // B800h and B000h windows
+constexpr size_t font_size = 8 * 8192;     // eight font blocks, 32 bytes a glyph
+constexpr int max_depth = 16;               // nesting of programs
+constexpr size_t script_capacity = 256 * 1024;
+
+// VGA DAC: 256 entries of three 6-bit components.
+struct Dac {
+    uint8_t rgb[256][3];
+    uint8_t write_index;
+    uint8_t read_index;
+    uint8_t write_component;  // 0..2 within the entry being written
+    uint8_t read_component;
+    uint8_t pel_mask;
+    uint8_t state;            // 3C7h read: 0 = write mode, 3 = read mode
+    uint8_t pending[3];       // components written so far for write_index
+};
+
+struct Vga {
+    uint8_t misc_output;
+    uint8_t seq_index, seq[8];
+    uint8_t gc_index, gc[16];
+    uint8_t crtc_index, crtc[32];
+    uint8_t attr_index, attr[32];
+    uint8_t attr_flipflop;    // 0: next 3C0h write is an index
+    uint8_t latch[4];
+    uint8_t scan_lines_400;   // 1202h/1201h/1200h choice for the next text mode: 0=200,1=350,2=400
+};
+
+// Programmable interval timer.
+struct PitChannel {
+    uint16_t reload;          // divisor, 0 means 65536
+    uint8_t mode;             // counter mode 0..5
+    uint8_t access;           // 1 lobyte, 2 hibyte, 3 lo then hi
+    uint8_t write_high_next;  // lo/hi flip-flop for writes
+    uint8_t read_high_next;
+    uint8_t latched;
+    uint16_t latch_value;
+    uint8_t write_low_pending;
+};
+
+struct Pit {
+    PitChannel ch[3];
+    uint64_t ch0_epoch_ns;    // machine time at which channel 0's divisor took effect
+};
+
+// A key as the keyboard controller delivers it. `character` is the
+// character the host's layout typed for a make code (0: use the US table).
+struct ScanEntry {
+    uint8_t scan;
+    uint8_t character;
+};
+
+template <size_t N, typename T>
+struct Ring {
+    std::atomic<uint32_t> head;  // next slot to read
+    std::atomic<uint32_t> tail;  // next slot to write
+    T slot[N];
+
+    bool push(const T& v) {
+        uint32_t t = tail.load(std::memory_order_relaxed);
+        uint32_t h = head.load(std::memory_order_acquire);
+        if (t - h >= N) return false;
+        slot[t % N] = v;
+        tail.store(t + 1, std::memory_order_release);
+        return true;
+    }
+    bool pop(T& v) {
+        uint32_t h = head.load(std::memory_order_relaxed);
+        uint32_t t = tail.load(std::memory_order_acquire);
+        if (h == t) return false;
+        v = slot[h % N];
+        head.store(h + 1, std::memory_order_release);
+        return true;
+    }
+    bool empty() const {
+        return head.load(std::memory_order_acquire) == tail.load(std::memory_order_acquire);
+    }
+};
+
+// One change of the sound output, in machine time.
+struct AudioEvent {
+    uint64_t time_ns;
+    uint32_t speaker_hz;      // 0: speaker silent
+    uint32_t reserved;
+};
+
+// One running program (a level of the DOS process stack).
+struct ProcessSlot {
+    int32_t host_pid;
+    int32_t exit_code;        // as the child ended; read by its parent
+    char name[128];           // DOS name it was started as
+    char tail[128];           // command tail, without length byte or CR
+};
+
+struct KeyScript {
+    char text[script_capacity];
+    uint32_t length;
+    uint32_t position;
+    uint64_t wait_until_ns;   // a {wait} holds the script until then
+    uint8_t active;
+};
+
+struct SharedState {
+    uint32_t magic;
+    uint32_t version;
+
+    // Configuration of the run.
+    uint8_t headless;
+    uint8_t virtual_time;
+    uint8_t record_audio;
+    uint8_t reserved0;
+    char system_dir[512];     // host folder of the machine's own programs (drive Z:)
+
+    // Clocks. Real time: machine time = host monotonic - real_base_ns.
+    int64_t real_base_ns;
+    uint64_t virtual_now_ns;
+    uint64_t next_irq0_ns;
+    uint64_t timeout_ns;      // 0: none
+    std::atomic<uint32_t> stop_requested;  // host or timeout asks every process to end
+    int32_t stop_exit_code;
+
+    // Memory.
+    uint8_t bda[256];         // 0040:0000, the BIOS data area
+    uint8_t vram[vram_size];  // A000h; mode 13h linear view, planes interleaved
+    uint8_t mono_text[text_size];    // B000h
+    uint8_t colour_text[text_size];  // B800h
+    uint8_t font[font_size];  // character generator (VGA plane 2)
+
+    // Registers.
+    Dac dac;
+    Vga vga;
+    Pit pit;
+    uint8_t port61;
+    uint8_t port60;           // last scan code the controller presented
+    uint8_t keyboard_rate_delay, keyboard_rate_rate;
+    uint8_t retrace_spin_value;  // last 3DAh value read (virtual-time spin detection)
+    uint8_t retrace_spin_valid;
+
+    Ring<256, ScanEntry> scan_queue;       // host -> program
+    Ring<8192, AudioEvent> audio_events;   // program -> host
+    std::atomic<uint32_t> speaker_hz_now;  // for live playback
+
+    KeyScript script;
+
+    // Programs.
+    int32_t depth;            // index of the running program in `process`
+    ProcessSlot process[max_depth];
+};
+
+}  // namespace pc
