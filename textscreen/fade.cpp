@@ -1,0 +1,37 @@
+// Fades of the whole DAC palette: 64 steps, each waiting for a retrace
+// before it writes (and set_palette waits for another).
+#include "textscreen/textscreen.h"
+
+#include <cstring>
+
+namespace ts {
+
+namespace {
+constexpr int palette_bytes = 256 * 3;
+uint8_t fade_work[palette_bytes];
+}  // namespace
+
+void fade_out() {
+    get_palette(fade_work, 0, 256);
+    for (int step = 0; step < 64; ++step) {
+        for (int i = 0; i < palette_bytes; ++i)
+            if (fade_work[i] > 0) --fade_work[i];
+        wait_retrace_start();
+        set_palette(fade_work, 0, 256);
+    }
+}
+
+void fade_in(const uint8_t* target) {
+    std::memset(fade_work, 0, palette_bytes);
+    set_palette(fade_work, 0, 256);
+    // After the step at `level` a component stands at max(0, target - level),
+    // so all components arrive together at the last step.
+    for (int level = 63; level >= 0; --level) {
+        for (int i = 0; i < palette_bytes; ++i)
+            if (target[i] > level) ++fade_work[i];
+        wait_retrace_start();
+        set_palette(fade_work, 0, 256);
+    }
+}
+
+}  // namespace ts
