@@ -1,0 +1,37 @@
+// The magazine's picture file: 10 unused bytes, a palette of 256 entries of
+// red, green and blue as 6-bit DAC values, and 320 x 200 palette indices,
+// top row first. 64,778 bytes in all.
+//
+// Reading and writing it, and the indexed PNG that an editor works on. In a
+// PNG the palette holds 8-bit components; the DAC value is the top six bits
+// (component >> 2), and a DAC value v is written back as v << 2 | v >> 4 so
+// that the PNG shows the full range and converts back to the same v.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace picture_file {
+
+constexpr int width = 320;
+constexpr int height = 200;
+constexpr int header_size = 10;
+constexpr int palette_size = 768;
+constexpr int pixel_count = width * height;
+constexpr int file_size = header_size + palette_size + pixel_count;  // 64778
+
+struct Picture {
+    uint8_t palette[palette_size];  // 6-bit values, entry 0 first
+    uint8_t pixels[pixel_count];
+};
+
+inline uint8_t dac_from_8bit(uint8_t component) { return uint8_t(component >> 2); }
+inline uint8_t dac_to_8bit(uint8_t dac) { return uint8_t((dac & 63) << 2 | (dac & 63) >> 4); }
+
+// Each returns false and sets `error` to a message that names the file.
+bool read_png(const std::string& path, Picture& picture, std::string& error);
+bool write_png(const std::string& path, const Picture& picture, std::string& error);
+bool read_pic(const std::string& path, Picture& picture, std::string& error);
+bool write_pic(const std::string& path, const Picture& picture, std::string& error);
+
+}  // namespace picture_file
