@@ -1,0 +1,3 @@
+#include "shell/main_flow.h"
+
+int dos_main() { shell::start_up(); }
