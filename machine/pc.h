@@ -32,6 +32,7 @@ uint8_t* bios_data();         // 0040:0000
 // ---------------------------------------------------------------- registers
 struct Registers {
     uint16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0, ds = 0, es = 0;
+    uint16_t bp = 0;  // only int 10h 1110h/1100h read it (ES:BP font table)
 };
 inline uint8_t high(uint16_t r) { return uint8_t(r >> 8); }
 inline uint8_t low(uint16_t r) { return uint8_t(r); }

@@ -1,0 +1,1 @@
+set(HOST_WINDOW_SOURCES window.cpp)

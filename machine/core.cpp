@@ -1,0 +1,118 @@
+// Machine time, interrupt delivery and the memory map of one process.
+#include <time.h>
+
+#include <cstring>
+
+#include "machine/internal.h"
+
+namespace pc {
+
+SharedState* S = nullptr;
+ProcessState P;
+
+namespace {
+
+alignas(16) uint8_t conventional_memory[0xA0000];
+uint8_t rom_sink[0x10000];  // reads of ROM and unmapped space
+
+int64_t host_monotonic_ns() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+void sleep_ns(int64_t ns) {
+    if (ns <= 0) return;
+    timespec ts{time_t(ns / 1'000'000'000), long(ns % 1'000'000'000)};
+    nanosleep(&ts, nullptr);
+}
+
+void check_stop() {
+    if (S->stop_requested.load(std::memory_order_acquire)) terminate_process(S->stop_exit_code);
+    if (S->timeout_ns && now_ns() >= S->timeout_ns) {
+        S->stop_exit_code = 124;
+        S->stop_requested.store(1, std::memory_order_release);
+        terminate_process(124);
+    }
+}
+
+}  // namespace
+
+uint8_t* conventional() { return conventional_memory; }
+
+uint64_t now_ns() {
+    if (S->virtual_time) return S->virtual_now_ns;
+    return uint64_t(host_monotonic_ns() - S->real_base_ns);
+}
+
+uint64_t machine_time_ns() { return now_ns(); }
+
+void service(Poll kind) {
+    if (P.in_service) return;
+    P.in_service = true;
+    if (S->virtual_time && kind != Poll::none) S->virtual_now_ns += poll_step_ns;
+    check_stop();
+    if (P.interrupts_on && P.interrupt_depth == 0) {
+        // Timer: one interrupt per elapsed period. After a long absence (the
+        // host slept, or a child ran in real time) skip ahead instead of
+        // firing a burst.
+        uint64_t t = now_ns();
+        uint64_t period = timer_period_ns();
+        if (t >= S->next_irq0_ns + 200 * period) S->next_irq0_ns = t - t % period;
+        while (t >= S->next_irq0_ns) {
+            S->next_irq0_ns += period;
+            P.in_service = false;
+            raise_interrupt(0x08);
+            P.in_service = true;
+            period = timer_period_ns();
+        }
+        P.in_service = false;
+        deliver_scan_codes();
+        P.in_service = true;
+    }
+    P.in_service = false;
+}
+
+void wait_until(uint64_t t) {
+    for (;;) {
+        service();
+        uint64_t n = now_ns();
+        if (n >= t) return;
+        uint64_t step_to = t;
+        if (P.interrupts_on && S->next_irq0_ns > n && S->next_irq0_ns < step_to) step_to = S->next_irq0_ns;
+        if (S->virtual_time) {
+            S->virtual_now_ns = step_to;
+        } else {
+            int64_t wait = int64_t(step_to - n);
+            if (wait > 2'000'000) wait = 2'000'000;  // keep keys and stop requests lively
+            sleep_ns(wait);
+        }
+    }
+}
+
+void idle_briefly() {
+    if (S->virtual_time) {
+        S->virtual_now_ns += poll_step_ns;
+        return;
+    }
+    sleep_ns(1'000'000);
+}
+
+// ---------------------------------------------------------------- memory map
+uint8_t* far_pointer(uint16_t segment, uint16_t offset) {
+    uint32_t linear = uint32_t(segment) * 16 + offset;
+    if (linear >= 0x400 && linear < 0x500) return S->bda + (linear - 0x400);
+    if (linear < 0xA0000) return conventional_memory + linear;
+    if (linear < 0xB0000) return S->vram + (linear - 0xA0000);
+    if (linear < 0xB8000) return S->mono_text + (linear - 0xB0000);
+    if (linear < 0xC0000) return S->colour_text + (linear - 0xB8000);
+    std::memset(rom_sink, 0, sizeof rom_sink);
+    return rom_sink;
+}
+
+uint8_t* text_memory() { return S->colour_text; }
+uint8_t* mono_text_memory() { return S->mono_text; }
+uint8_t* video_memory() { return S->vram; }
+uint8_t* bios_data() { return S->bda; }
+
+}  // namespace pc

@@ -1,0 +1,1 @@
+set(MACHINE_DISPLAY_SOURCES render.cpp rom_font.cpp audio.cpp)

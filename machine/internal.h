@@ -1,0 +1,131 @@
+// What the machine's own files share inside one process.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "machine/pc.h"
+#include "machine/state.h"
+
+namespace pc {
+
+extern SharedState* S;  // the machine this process runs on
+
+// Why the machine is being called: each kind of look advances virtual time.
+enum class Poll { none, port, keyboard, clock };
+
+// Delivers due timer and keyboard interrupts; under virtual time a poll
+// moves the clock on by a small fixed step. Every public call starts here.
+void service(Poll kind = Poll::none);
+
+uint64_t now_ns();
+// Lets machine time pass until `t`, delivering interrupts on the way.
+void wait_until(uint64_t t);
+// Nothing to do until something happens: in real time yields the host CPU.
+void idle_briefly();
+
+constexpr uint64_t poll_step_ns = 20'000;
+
+// Per-process state of the running program.
+struct ProcessState {
+    bool interrupts_on = true;
+    int interrupt_depth = 0;
+    bool in_service = false;
+    bool break_pending = false;   // Ctrl+Break seen by the keyboard handler
+    bool con_break_check = true;
+    bool dos_break_check = false;
+    bool test_mode = false;        // in-process test machine: exits throw
+    int pending_scan = -1;         // second byte of an extended key for con_readkey
+};
+extern ProcessState P;
+
+// Exits of the in-process test machine.
+struct ProgramExit {
+    int code;
+};
+
+// Conventional memory of this process (640 KB, IVT at 0, PSP, DOS heap).
+uint8_t* conventional();
+constexpr uint16_t psp_segment = 0x0FF0;
+constexpr uint16_t env_segment = 0x0FC0;
+constexpr uint16_t heap_first_segment = 0x1000;
+constexpr uint16_t heap_end_segment = 0x9FFF;
+
+// Interrupts.
+void raise_interrupt(uint8_t number);    // as hardware or INT n with no registers
+bool vector_is_default(uint8_t number);
+void init_vectors();
+void bios_timer_tick();                  // the BIOS's INT 08h
+void bios_keyboard_irq();                // the BIOS's INT 09h
+void schedule_timer_from_now();
+uint64_t timer_period_ns();
+
+// Keyboard.
+bool kbd_buffer_put(uint16_t code);
+bool kbd_buffer_get(uint16_t& code, bool remove);
+void deliver_scan_codes();
+void script_look();                       // a look at an empty keyboard
+void press_scan_sequence(const uint8_t* scans, int n, uint8_t character);
+
+// Video.
+uint8_t* text_base();                     // current text memory (mono in mode 7)
+int screen_columns();
+int screen_rows();
+uint8_t char_height();
+void sync_cursor_registers();
+void load_default_dac(uint8_t mode);
+void tty_write(uint8_t ch, bool headless_copy_to = false);
+uint8_t status_register_read();
+
+// Speaker.
+void speaker_update();
+
+// DOS.
+void dos_init_process(const char* tail);
+uint16_t resolve_dos_name(const char* name, std::string& host_path);
+void run_exit_handlers();
+[[noreturn]] void terminate_process(int code);
+void write_host_stream(int fd, const char* data, size_t n);
+
+// Key script directives that write files.
+void write_snapshot(const std::string& path);
+void write_text_dump(const std::string& path);
+
+}  // namespace pc
+
+namespace pc {
+// Software interrupt services; each returns the flags.
+uint16_t int10_video(Registers& r);
+uint16_t int15_system(Registers& r);
+uint16_t int16_keyboard(Registers& r);
+uint16_t int1a_time(Registers& r);
+uint16_t int21_dos(Registers& r);
+}  // namespace pc
+
+namespace pc {
+void pit_write(uint16_t port, uint8_t value);
+uint8_t pit_read(uint16_t port);
+}  // namespace pc
+
+namespace pc {
+bool scan_for_char(uint8_t c, uint8_t& scan, bool& shift);
+}  // namespace pc
+
+namespace pc {
+void dac_write(uint16_t port, uint8_t value);
+uint8_t dac_read(uint16_t port);
+void vga_register_write(uint16_t port, uint8_t value);
+uint8_t vga_register_read(uint16_t port);
+}  // namespace pc
+
+namespace pc {
+void con_init();
+}  // namespace pc
+
+namespace pc {
+void set_child_exit_code(uint8_t code);
+}  // namespace pc
+
+namespace pc {
+extern std::string* captured_output;  // the test machine keeps what programs print
+}  // namespace pc

@@ -1,0 +1,96 @@
+// I/O ports: dispatch to the register blocks, the input status register
+// with its retrace timing, the keyboard controller, the speaker gate and
+// the interrupt controller.
+#include <time.h>
+
+#include "machine/internal.h"
+
+namespace pc {
+
+namespace {
+
+bool lines_480() {
+    uint8_t m = S->bda[0x49];
+    return m == 0x11 || m == 0x12;
+}
+
+uint64_t frame_ns() { return lines_480() ? 16'683'350 : 14'268'320; }  // 59.94 Hz, 70.086 Hz
+uint64_t retrace_ns() { return frame_ns() * 45 / (lines_480() ? 525 : 449); }
+
+bool in_retrace(uint64_t t) { return t % frame_ns() < retrace_ns(); }
+
+uint64_t next_transition(uint64_t t) {
+    uint64_t phase = t % frame_ns();
+    uint64_t start = t - phase;
+    return phase < retrace_ns() ? start + retrace_ns() : start + frame_ns();
+}
+
+}  // namespace
+
+uint8_t status_register_read() {
+    uint64_t t = now_ns();
+    bool retrace = in_retrace(t);
+    bool blank = retrace || (t % 31'778) > 25'422;
+    uint8_t value = uint8_t((retrace ? 0x08 : 0) | (blank ? 0x01 : 0));
+    S->vga.attr_flipflop = 0;
+    // A program spinning on the retrace bit: the same value read twice in a
+    // row means it waits for a change, so let time run to that change.
+    bool spinning = S->retrace_spin_valid && ((S->retrace_spin_value ^ value) & 0x08) == 0;
+    bool retrace_began = S->retrace_spin_valid && retrace && !(S->retrace_spin_value & 0x08);
+    S->retrace_spin_value = value;
+    S->retrace_spin_valid = 1;
+    if (spinning) {
+        uint64_t next = next_transition(t);
+        if (S->virtual_time) {
+            S->virtual_now_ns = next;
+        } else if (next - t > 500'000) {
+            timespec ts{0, long(next - t - 200'000)};
+            nanosleep(&ts, nullptr);
+        }
+    }
+    // A program with its own keyboard handler never asks the BIOS; its
+    // frame-by-frame wait counts as a look at the keyboard.
+    if (retrace_began && !vector_is_default(0x09)) script_look();
+    return value;
+}
+
+uint8_t inb(uint16_t port) {
+    service(Poll::port);
+    switch (port) {
+    case 0x3C6: case 0x3C7: case 0x3C8: case 0x3C9: return dac_read(port);
+    case 0x3DA: case 0x3BA: return status_register_read();
+    case 0x3C0: case 0x3C1: case 0x3C4: case 0x3C5: case 0x3CC: case 0x3CE: case 0x3CF:
+    case 0x3B4: case 0x3B5: case 0x3D4: case 0x3D5: return vga_register_read(port);
+    case 0x40: case 0x41: case 0x42: return pit_read(port);
+    case 0x60: return S->port60;
+    case 0x61: return uint8_t(S->port61 | ((now_ns() / 15'085) & 1 ? 0x10 : 0));
+    case 0x64: return S->scan_queue.empty() ? 0x1C : 0x1D;
+    case 0x21: case 0xA1: return 0x00;
+    case 0x201: return 0xFF;  // no joystick
+    }
+    return 0xFF;
+}
+
+void outb(uint16_t port, uint8_t value) {
+    service(Poll::port);
+    switch (port) {
+    case 0x3C6: case 0x3C7: case 0x3C8: case 0x3C9: dac_write(port, value); return;
+    case 0x3C0: case 0x3C2: case 0x3C4: case 0x3C5: case 0x3CE: case 0x3CF:
+    case 0x3B4: case 0x3B5: case 0x3D4: case 0x3D5: vga_register_write(port, value); return;
+    case 0x40: case 0x41: case 0x42: case 0x43: pit_write(port, value); return;
+    case 0x61:
+        S->port61 = value & 0x0F;
+        speaker_update();
+        return;
+    case 0x20: case 0xA0: return;  // end of interrupt: delivery is synchronous, nothing waits on it
+    }
+}
+
+uint16_t inw(uint16_t port) { return uint16_t(inb(port) | inb(uint16_t(port + 1)) << 8); }
+
+void outw(uint16_t port, uint16_t value) {
+    outb(port, uint8_t(value));
+    outb(uint16_t(port + 1), uint8_t(value >> 8));
+}
+
+}  // namespace pc

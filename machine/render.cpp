@@ -1,0 +1,231 @@
+// What the monitor shows. The picture is made the way the VGA makes it:
+// memory through the CRT controller's addressing (start address, line
+// compare), pixels or glyphs through the attribute controller's palette and
+// the DAC with its PEL mask. Modes, sizes and the character height come from
+// the BIOS data area, as the BIOS left them after its last mode set or font
+// load; everything a program may change directly comes from the registers.
+#include "machine/render.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace pc {
+
+namespace {
+
+// Refresh of the 400-line modes: 25.175 MHz dot clock, 800 dots by 449 lines.
+uint64_t frame_number(uint64_t time_ns) {
+    return uint64_t((unsigned __int128)time_ns * 25'175'000 / (800ull * 449 * 1'000'000'000));
+}
+
+struct Rgb {
+    uint8_t r, g, b;
+};
+
+Rgb dac_colour(const SharedState& s, uint8_t index) {
+    const uint8_t* c = s.dac.rgb[index & s.dac.pel_mask];
+    return {dac_to_8bit(c[0]), dac_to_8bit(c[1]), dac_to_8bit(c[2])};
+}
+
+// A 4-bit colour through the attribute controller: palette register, then
+// colour select (bits 7-6 of the DAC index, and bits 5-4 when mode control
+// bit 7 asks for them), then the DAC.
+Rgb attribute_colour(const SharedState& s, int nibble) {
+    uint8_t pal = s.vga.attr[nibble & 15] & 0x3F;
+    uint8_t select = s.vga.attr[0x14];
+    uint8_t index = (s.vga.attr[0x10] & 0x80) ? uint8_t((pal & 0x0F) | (select & 0x0F) << 4)
+                                               : uint8_t(pal | (select & 0x0C) << 4);
+    return dac_colour(s, index);
+}
+
+uint32_t start_address(const SharedState& s) { return uint32_t(s.vga.crtc[0x0C]) << 8 | s.vga.crtc[0x0D]; }
+
+// In scan lines: bits 0-7 in register 18h, bit 8 in bit 4 of the
+// overflow register 07h, bit 9 in bit 6 of the maximum scan line register 09h.
+int line_compare(const SharedState& s) {
+    return s.vga.crtc[0x18] | (s.vga.crtc[0x07] & 0x10) << 4 | (s.vga.crtc[0x09] & 0x40) << 3;
+}
+
+int bda_word(const SharedState& s, int offset) { return s.bda[offset] | s.bda[offset + 1] << 8; }
+
+int clamp(int v, int lo, int hi, int fallback) { return v < lo || v > hi ? fallback : v; }
+
+struct TextLayout {
+    int columns, rows, height;
+};
+
+TextLayout text_layout(const SharedState& s) {
+    return {clamp(bda_word(s, 0x4A), 1, 132, 80), clamp(s.bda[0x84] + 1, 1, 60, 25),
+            clamp(bda_word(s, 0x85), 1, 32, 16)};
+}
+
+bool is_text_mode(uint8_t mode) { return mode <= 3 || mode == 7; }
+
+void size_frame(Frame& f, int w, int h) {
+    f.width = w;
+    f.height = h;
+    f.rgb.resize(size_t(w) * h * 3);
+}
+
+void put(uint8_t* p, Rgb c) {
+    p[0] = c.r;
+    p[1] = c.g;
+    p[2] = c.b;
+}
+
+void render_text(const SharedState& s, uint8_t mode, uint64_t time_ns, Frame& f) {
+    const TextLayout t = text_layout(s);
+    const int dot_width = t.columns <= 40 ? 2 : 1;  // 40-column modes double each dot
+    const int width = t.columns * 9 * dot_width;
+    const int height = t.rows * t.height;
+    size_frame(f, width, height);
+
+    Rgb colour[16];
+    for (int i = 0; i < 16; ++i) colour[i] = attribute_colour(s, i);
+
+    const uint8_t* memory = mode == 7 ? s.mono_text : s.colour_text;
+    const uint64_t frame = frame_number(time_ns);
+    const bool blink_enabled = s.vga.attr[0x10] & 0x08;
+    const bool blink_on = (frame / 16) % 2 == 0;   // attribute blink: 16 frames each
+    const bool cursor_phase = (frame / 8) % 2 == 0;  // cursor blink: 8 frames each
+
+    const uint32_t start = start_address(s);
+    const int split = line_compare(s);
+    const uint32_t cursor_at = uint32_t(s.vga.crtc[0x0E]) << 8 | s.vga.crtc[0x0F];
+    const int cursor_start = s.vga.crtc[0x0A] & 0x1F;
+    const int cursor_end = s.vga.crtc[0x0B] & 0x1F;
+    const bool cursor_shown = cursor_phase && !(s.vga.crtc[0x0A] & 0x20) && cursor_start <= cursor_end;
+    // Monochrome text underlines foreground 1 on background 0 at this line.
+    const int underline = mode == 7 ? s.vga.crtc[0x14] & 0x1F : 32;
+
+    for (int y = 0; y < height; ++y) {
+        // From line compare on, the screen shows memory from address 0.
+        const bool lower = y >= split;
+        const uint32_t base = lower ? 0 : start;
+        const int line_in_window = lower ? y - split : y;
+        const int row = line_in_window / t.height;
+        const int line = line_in_window % t.height;
+        uint8_t* out = &f.rgb[size_t(y) * width * 3];
+        for (int column = 0; column < t.columns; ++column) {
+            const uint32_t cell = base + uint32_t(row * t.columns + column);
+            const size_t at = (size_t(cell) * 2) % text_size;
+            const uint8_t ch = memory[at];
+            const uint8_t attr = memory[(at + 1) % text_size];
+            const int fg = attr & 0x0F;
+            const int bg = blink_enabled ? (attr >> 4) & 0x07 : attr >> 4;
+            uint16_t bits = uint16_t(s.font[ch * 32 + line] << 1);
+            if (ch >= 0xC0 && ch <= 0xDF) bits |= (bits >> 1) & 1;  // line graphics: 9th dot repeats the 8th
+            if (line == underline && fg == 1 && (attr & 0x70) == 0) bits = 0x1FF;
+            if (blink_enabled && (attr & 0x80) && !blink_on) bits = 0;
+            if (cursor_shown && cell == cursor_at && line >= cursor_start && line <= cursor_end) bits = 0x1FF;
+            for (int dot = 0; dot < 9; ++dot) {
+                const Rgb c = (bits & (0x100 >> dot)) ? colour[fg] : colour[bg];
+                for (int d = 0; d < dot_width; ++d, out += 3) put(out, c);
+            }
+        }
+    }
+}
+
+// Mode 13h: one byte a pixel, chained; the CRTC counts in double words.
+// 200 rows double-scanned to 400 lines, so line compare counts half rows.
+void render_mode13(const SharedState& s, Frame& f) {
+    size_frame(f, 320, 200);
+    Rgb colour[256];
+    for (int i = 0; i < 256; ++i) colour[i] = dac_colour(s, uint8_t(i));
+    const uint32_t start = start_address(s) * 4;
+    const int split = line_compare(s);
+    for (int y = 0; y < 200; ++y) {
+        const int scan_line = y * 2;
+        const uint32_t row_address = scan_line >= split ? uint32_t((scan_line - split) / 2) * 320
+                                                        : start + uint32_t(y) * 320;
+        uint8_t* out = &f.rgb[size_t(y) * 320 * 3];
+        for (int x = 0; x < 320; ++x, out += 3) put(out, colour[s.vram[(row_address + x) % vram_size]]);
+    }
+}
+
+// The 16-colour planar modes: bit 7-x%8 of byte y*pitch + x/8 in each of
+// the four planes makes the pixel's colour number. Plane p's byte o is
+// vram[o * 4 + p].
+void render_planar(const SharedState& s, Frame& f, int width, int height, int pitch, bool double_scan,
+                   uint8_t plane_mask) {
+    size_frame(f, width, height);
+    Rgb colour[16];
+    for (int i = 0; i < 16; ++i) colour[i] = attribute_colour(s, i & plane_mask);
+    const uint32_t start = start_address(s);
+    const int split = line_compare(s);
+    const uint32_t plane_size = vram_size / 4;
+    for (int y = 0; y < height; ++y) {
+        const int scan_line = double_scan ? y * 2 : y;
+        const uint32_t row_address = scan_line >= split
+                                         ? uint32_t((scan_line - split) / (double_scan ? 2 : 1)) * pitch
+                                         : start + uint32_t(y) * pitch;
+        uint8_t* out = &f.rgb[size_t(y) * width * 3];
+        for (int x = 0; x < width; x += 8) {
+            const uint32_t o = (row_address + uint32_t(x / 8)) % plane_size;
+            const uint8_t* planes = &s.vram[o * 4];
+            for (int b = 0; b < 8; ++b, out += 3) {
+                const int shift = 7 - b;
+                const int n = ((planes[0] >> shift) & 1) | ((planes[1] >> shift) & 1) << 1 |
+                              ((planes[2] >> shift) & 1) << 2 | ((planes[3] >> shift) & 1) << 3;
+                put(out, colour[n]);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void render_screen(const SharedState& state, uint64_t time_ns, Frame& frame) {
+    const uint8_t mode = state.bda[0x49] & 0x7F;
+    if (is_text_mode(mode)) return render_text(state, mode, time_ns, frame);
+    switch (mode) {
+    case 0x13: return render_mode13(state, frame);
+    case 0x0D: return render_planar(state, frame, 320, 200, 40, true, 0x0F);
+    case 0x0E: return render_planar(state, frame, 640, 200, 80, true, 0x0F);
+    case 0x10: return render_planar(state, frame, 640, 350, 80, false, 0x0F);
+    case 0x11: return render_planar(state, frame, 640, 480, 80, false, 0x01);
+    case 0x12: return render_planar(state, frame, 640, 480, 80, false, 0x0F);
+    default:
+        // A mode this monitor cannot show yet: a dark screen of text size.
+        size_frame(frame, 720, 400);
+        std::memset(frame.rgb.data(), 0, frame.rgb.size());
+    }
+}
+
+std::vector<uint8_t> text_dump(const SharedState& state) {
+    const uint8_t mode = state.bda[0x49] & 0x7F;
+    const TextLayout t = text_layout(state);
+    const uint8_t* memory = mode == 7 ? state.mono_text : state.colour_text;
+    const size_t first = is_text_mode(mode) ? size_t(start_address(state)) * 2 : 0;
+    std::vector<uint8_t> out(size_t(t.columns) * t.rows * 2);
+    for (size_t i = 0; i < out.size(); ++i) out[i] = memory[(first + i) % text_size];
+    return out;
+}
+
+bool write_png(const std::string& path, const Frame& frame) {
+    if (frame.width <= 0 || frame.height <= 0 || frame.rgb.size() != size_t(frame.width) * frame.height * 3)
+        return false;
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        std::remove(path.c_str());
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(frame.width), png_uint_32(frame.height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < frame.height; ++y)
+        png_write_row(png, const_cast<png_bytep>(&frame.rgb[size_t(y) * frame.width * 3]));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}
+
+}  // namespace pc

@@ -1,0 +1,345 @@
+// The machine as programs see it: registers, timing, interrupts, keys.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "machine/internal.h"
+#include "machine/pc.h"
+#include "machine/testing.h"
+
+namespace {
+
+using pc::testing::Machine;
+
+TEST(Dac, WriteAndReadStepTheIndexEveryThirdByteAndKeepSixBits) {
+    Machine m;
+    m.run([] {
+        pc::outb(0x3C8, 10);
+        const uint8_t values[6] = {0xFF, 1, 2, 63, 64, 5};
+        for (uint8_t v : values) pc::outb(0x3C9, v);
+        EXPECT_EQ(pc::inb(0x3C8), 12);  // two entries written
+        pc::outb(0x3C7, 10);
+        EXPECT_EQ(pc::inb(0x3C7), 3);
+        uint8_t got[6];
+        for (uint8_t& g : got) g = pc::inb(0x3C9);
+        const uint8_t want[6] = {63, 1, 2, 63, 0, 5};
+        EXPECT_EQ(0, std::memcmp(got, want, 6));
+        // An unfinished entry does not change the DAC.
+        pc::outb(0x3C8, 20);
+        pc::outb(0x3C9, 7);
+        pc::outb(0x3C8, 21);
+        return 0;
+    });
+    EXPECT_NE(m.state().dac.rgb[20][0], 7);
+}
+
+TEST(VideoMode, SettingAModeClearsItsMemoryAndLoadsThePalette) {
+    Machine m;
+    m.run([] {
+        pc::video_set_mode(0x13);
+        std::memset(pc::video_memory(), 9, 64000);
+        pc::outb(0x3C8, 1);
+        for (int i = 0; i < 3; ++i) pc::outb(0x3C9, 0);
+        pc::video_set_mode(0x13);
+        EXPECT_EQ(pc::video_memory()[100], 0);
+        EXPECT_EQ(pc::video_get_mode(), 0x13);
+        pc::video_set_mode(0x03);
+        EXPECT_EQ(pc::text_memory()[0], ' ');
+        EXPECT_EQ(pc::text_memory()[1], 0x07);
+        return 0;
+    });
+    const auto& rgb = m.state().dac.rgb;
+    EXPECT_EQ(rgb[1][2], 42);  // blue
+    EXPECT_EQ(rgb[20][0], 42);  // brown, through attribute register 6
+    EXPECT_EQ(rgb[20][1], 21);
+    EXPECT_EQ(rgb[63][0], 63);
+}
+
+TEST(VideoMode, FiftyRowsFromFourHundredLinesAndTheEightByEightFont) {
+    Machine m;
+    m.run([] {
+        pc::video_select_scan_lines(2);
+        pc::video_set_mode(3);
+        pc::video_load_rom_font_8x8();
+        return 0;
+    });
+    EXPECT_EQ(m.state().bda[0x84], 49);
+    EXPECT_EQ(m.state().bda[0x85], 8);
+    EXPECT_EQ(m.text_dump().size(), 8000u);
+}
+
+// Counts the starts of vertical retrace in one second of machine time.
+int retrace_starts_per_second(uint8_t mode) {
+    int starts = 0;
+    Machine m;
+    m.run([&] {
+        pc::video_set_mode(mode);
+        uint64_t end = pc::machine_time_ns() + 1'000'000'000;
+        bool was = pc::inb(0x3DA) & 8;
+        while (pc::machine_time_ns() < end) {
+            bool now = pc::inb(0x3DA) & 8;
+            if (now && !was) ++starts;
+            was = now;
+        }
+        return 0;
+    });
+    return starts;
+}
+
+TEST(Retrace, FollowsTheMachineClockAtTheModesRefreshRate) {
+    EXPECT_NEAR(retrace_starts_per_second(0x13), 70, 1);
+    EXPECT_NEAR(retrace_starts_per_second(0x03), 70, 1);
+    EXPECT_NEAR(retrace_starts_per_second(0x12), 60, 1);
+}
+
+TEST(Retrace, AWaitForTheNextStartEndsAtAStart) {
+    Machine m;
+    m.run([] {
+        for (int i = 0; i < 5; ++i) {
+            while (pc::inb(0x3DA) & 8) {
+            }
+            while (!(pc::inb(0x3DA) & 8)) {
+            }
+            uint64_t phase = pc::machine_time_ns() % 14'268'320;
+            EXPECT_LT(phase, 100'000u);
+        }
+        return 0;
+    });
+}
+
+int ticks_seen = 0;
+uint32_t old_timer = 0;
+int chain_countdown = 0;
+void counting_handler() {
+    ++ticks_seen;
+    if (--chain_countdown < 0) {
+        chain_countdown = 3;
+        pc::chain_interrupt(old_timer);
+    } else {
+        pc::outb(0x20, 0x20);
+    }
+}
+
+TEST(Interrupts, AHookedTimerRunsAtThePitRateAndChainsToTheBios) {
+    Machine m;
+    uint32_t bios_before = 0, bios_after = 0;
+    m.run([&] {
+        ticks_seen = 0;
+        pc::disable_interrupts();
+        uint32_t* ivt = reinterpret_cast<uint32_t*>(pc::far_pointer(0, 0));
+        old_timer = ivt[8];
+        ivt[8] = pc::handler_address(counting_handler);
+        pc::outb(0x40, 0x42);
+        pc::outb(0x40, 0x42);
+        pc::enable_interrupts();
+        bios_before = pc::bios_ticks();
+        pc::con_delay(1000);
+        bios_after = pc::bios_ticks();
+        pc::disable_interrupts();
+        ivt[8] = old_timer;
+        pc::outb(0x40, 0xFF);
+        pc::outb(0x40, 0xFF);
+        pc::enable_interrupts();
+        return 0;
+    });
+    EXPECT_NEAR(ticks_seen, 70, 1);                    // 1193182 / 16962
+    EXPECT_NEAR(double(bios_after - bios_before), 17.6, 1.0);  // every fourth tick
+}
+
+TEST(Interrupts, NothingIsDeliveredWhileInterruptsAreDisabled) {
+    Machine m;
+    m.run([] {
+        uint32_t before = pc::bios_ticks();
+        pc::disable_interrupts();
+        pc::bios_wait_us(200'000);
+        EXPECT_EQ(pc::bios_ticks(), before);
+        pc::enable_interrupts();
+        EXPECT_GE(pc::bios_ticks(), before + 1);
+        return 0;
+    });
+}
+
+TEST(Clock, TheTimeOfDayStartsAtTheClockGiven) {
+    pc::testing::Options o;
+    o.clock_h = 9;
+    o.clock_m = 5;
+    o.clock_s = 7;
+    Machine m(o);
+    m.run([] {
+        pc::DosTime t = pc::dos_get_time();
+        EXPECT_EQ(t.hour, 9);
+        EXPECT_EQ(t.minute, 5);
+        EXPECT_EQ(t.second, 7);
+        pc::con_delay(2000);
+        EXPECT_EQ(pc::dos_get_time().second, 9);
+        return 0;
+    });
+}
+
+struct ScriptCase {
+    const char* script;
+    std::vector<uint16_t> codes;
+};
+
+class KeyScript : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(KeyScript, TypesItsKeysAsBiosCodes) {
+    pc::testing::Options o;
+    o.keys = GetParam().script;
+    Machine m(o);
+    std::vector<uint16_t> got;
+    m.run([&] {
+        for (size_t i = 0; i < GetParam().codes.size(); ++i) got.push_back(pc::keyboard_read());
+        return 0;
+    });
+    EXPECT_EQ(got, GetParam().codes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyScript,
+    ::testing::Values(ScriptCase{"aZ1!", {0x1E61, 0x2C5A, 0x0231, 0x0221}},
+                      ScriptCase{"{Esc}{Enter}{Space}{Tab}{Backspace}", {0x011B, 0x1C0D, 0x3920, 0x0F09, 0x0E08}},
+                      ScriptCase{"{F1}{F10}{Left}{Right}{Up}{Down}", {0x3B00, 0x4400, 0x4B00, 0x4D00, 0x4800, 0x5000}},
+                      ScriptCase{"{Home}{End}{PgUp}{PgDn}{KPMinus}{KPPlus}", {0x4700, 0x4F00, 0x4900, 0x5100, 0x4A2D, 0x4E2B}},
+                      ScriptCase{"{{;\n\nK", {0x1A7B, 0x273B, 0x254B}},
+                      ScriptCase{"\xC3\xA5\xC3\xA4\xC3\xB6\xC3\x84", {0x1A86, 0x2884, 0x2794, 0x288E}},
+                      ScriptCase{"{CtrlBreak}x", {0x0000, 0x2D78}}));
+
+TEST(KeyScriptTiming, AWaitHoldsTheScriptForMachineTime) {
+    pc::testing::Options o;
+    o.keys = "a{wait 500}b";
+    Machine m(o);
+    m.run([] {
+        pc::keyboard_read();
+        uint64_t t0 = pc::machine_time_ns();
+        pc::keyboard_read();
+        EXPECT_NEAR(double(pc::machine_time_ns() - t0), 500e6, 60e6);
+        return 0;
+    });
+}
+
+TEST(KeyScriptTiming, KeysComeOnlyWhenTheProgramLooks) {
+    pc::testing::Options o;
+    o.keys = "ab";
+    Machine m(o);
+    m.run([] {
+        pc::con_delay(1000);  // no look: nothing typed meanwhile
+        uint16_t code;
+        EXPECT_TRUE(pc::keyboard_peek(code));
+        EXPECT_EQ(code, 0x1E61);
+        EXPECT_TRUE(pc::keyboard_peek(code));  // the same key, still waiting
+        pc::keyboard_read();
+        EXPECT_EQ(pc::keyboard_read(), 0x3062);
+        return 0;
+    });
+}
+
+TEST(KeyBuffer, HoldsFifteenKeysLikeTheBios) {
+    Machine m;
+    m.run([] {
+        for (int i = 0; i < 20; ++i) pc::Registers r, out;
+        int stored = 0;
+        for (int i = 0; i < 20; ++i) {
+            pc::Registers r, out;
+            r.ax = 0x0500;
+            r.cx = uint16_t(0x1E61 + i);
+            pc::call_interrupt(0x16, r, out);
+            if (pc::low(out.ax) == 0) ++stored;
+        }
+        EXPECT_EQ(stored, 15);
+        return 0;
+    });
+}
+
+TEST(Console, WritesAtTheCursorInTheAttributeAndScrollsInsideTheWindow) {
+    Machine m;
+    m.run([] {
+        pc::con_text_attr(0x1F);
+        pc::con_window(10, 5, 20, 6);
+        pc::con_clrscr();
+        pc::con_write("line one\r\nline two\r\nthree");
+        return 0;
+    });
+    EXPECT_EQ(m.row_text(5).substr(9, 8), "line two");
+    EXPECT_EQ(m.row_text(6).substr(9, 5), "three");
+    EXPECT_EQ(m.attr_at(10, 6), 0x1F);
+    EXPECT_EQ(m.char_at(9, 5), ' ');
+    EXPECT_EQ(m.attr_at(9, 5), 0x07);
+}
+
+TEST(Console, LineFeedKeepsTheColumn) {
+    Machine m;
+    m.run([] {
+        pc::con_gotoxy(10, 10);
+        pc::con_write("ab\ncd");
+        EXPECT_EQ(pc::con_wherex(), 14);
+        EXPECT_EQ(pc::con_wherey(), 11);
+        return 0;
+    });
+    EXPECT_EQ(m.char_at(12, 11), 'c');
+}
+
+TEST(Console, CtrlBreakEndsWithCaretCAndTwoFiftyFive) {
+    pc::testing::Options o;
+    o.keys = "{CtrlBreak}";
+    Machine m(o);
+    int code = m.run([] {
+        pc::con_gotoxy(1, 3);
+        pc::con_readkey();
+        ADD_FAILURE() << "the program went on";
+        return 0;
+    });
+    EXPECT_EQ(code, 255);
+    EXPECT_EQ(m.row_text(3).substr(0, 2), "^C");
+}
+
+TEST(Console, ReadLineEchoesAndTakesBackspace) {
+    pc::testing::Options o;
+    o.keys = "hellp{Backspace}o{Enter}";
+    Machine m(o);
+    m.run([] {
+        char buf[80];
+        size_t n = pc::con_readln(buf, sizeof buf);
+        EXPECT_EQ(std::string(buf, n), "hello");
+        EXPECT_EQ(pc::con_wherey(), 2);
+        return 0;
+    });
+    EXPECT_EQ(m.row_text(1).substr(0, 6), "hello ");
+}
+
+TEST(Dos, ExitHandlersRunOnEveryWayOut) {
+    static int runs;
+    runs = 0;
+    Machine m;
+    EXPECT_EQ(m.run([] {
+        pc::dos_at_exit([] { ++runs; });
+        pc::runtime_error(100);
+        return 0;
+    }), 100);
+    EXPECT_EQ(runs, 1);
+    EXPECT_NE(m.console_output().find("Runtime error 100"), std::string::npos);
+}
+
+TEST(Speaker, GatedChannelTwoSetsTheFrequency) {
+    Machine m;
+    m.run([] {
+        pc::con_sound(440);
+        EXPECT_EQ(pc::S->speaker_hz_now.load(), 440u);
+        pc::con_nosound();
+        EXPECT_EQ(pc::S->speaker_hz_now.load(), 0u);
+        return 0;
+    });
+}
+
+TEST(SharedMemory, TheMachineHasNoNameAnyoneElseCouldOpen) {
+    Machine m;
+    const char* fd = std::getenv("PCMACHINE_FD");
+    ASSERT_NE(fd, nullptr);
+    struct stat st;
+    ASSERT_EQ(fstat(std::atoi(fd), &st), 0);
+    EXPECT_EQ(st.st_nlink, 0u);            // in no directory
+    EXPECT_EQ(st.st_mode & 077, 0u);       // and no access for group or others
+}
+
+}  // namespace
