@@ -147,6 +147,7 @@ uint8_t cp437_of_text(const char* utf8) {
 }
 
 struct Keyboard {
+    explicit Keyboard(SharedState& s) : state(s) {}
     SharedState& state;
     // A key's make code waits here for the text it typed, which SDL reports
     // right after the key itself.
