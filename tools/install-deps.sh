@@ -1,0 +1,15 @@
+#!/bin/sh
+# Installs the Debian packages the build needs, when they are missing.
+# Usage: tools/install-deps.sh [--fuzz]   (--fuzz adds clang for the fuzz targets)
+set -e
+packages="cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev"
+[ "$1" = "--fuzz" ] && packages="$packages clang libclang-rt-14-dev"
+missing=""
+for p in $packages; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+echo "Installing:$missing"
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing
