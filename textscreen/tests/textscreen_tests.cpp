@@ -41,9 +41,10 @@ TEST(Fades, OutReachesBlackAndInReachesTheExactTarget) {
     });
     EXPECT_EQ(after_out, std::vector<uint8_t>(768, 0));
     EXPECT_EQ(after_in, target);
-    // 64 steps of two retraces each at about 70 Hz.
+    // 64 steps of two retrace waits each at about 70 Hz (1.8 s), plus the
+    // time the machine charges for the 768 port writes of each step.
     EXPECT_GT(out_ns, 1'500'000'000u);
-    EXPECT_LT(out_ns, 2'100'000'000u);
+    EXPECT_LT(out_ns, 3'500'000'000u);
 }
 
 TEST(Fades, GetPaletteReadsFromTheFirstEntryGiven) {
