@@ -2,6 +2,7 @@
 // k00L font made from the ROM font, every glyph made bold by doubling its
 // pixels one to the right.
 #include <array>
+#include <cstddef>
 
 #include "fontprog/load_font.h"
 #include "machine/rom_font.h"
@@ -11,7 +12,7 @@ namespace fontprog {
 namespace {
 std::array<uint8_t, 256 * 16> make_bold() {
     std::array<uint8_t, 256 * 16> glyphs{};
-    for (size_t i = 0; i < glyphs.size(); ++i)
+    for (std::size_t i = 0; i < glyphs.size(); ++i)
         glyphs[i] = uint8_t(pc::rom_font_8x16[i] | pc::rom_font_8x16[i] >> 1);
     return glyphs;
 }
