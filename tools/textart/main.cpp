@@ -26,6 +26,7 @@ const char* usage =
     "                                                      .art file from raw cells (pcrun --dump-text)\n"
     "  textart --to-dump OUT FILE.art                      raw cells of an .art file\n"
     "  textart --png OUT.png FILE.art [--font F.font] [--draw X,Y[,BYTES] [--screen-rows N]]\n"
+    "                   [--scale N]\n"
     "                                                      preview; --draw places it as draw_image does\n"
     "  textart --png OUT.png FILE.font                     preview of a font sheet\n";
 
@@ -80,7 +81,7 @@ int number(const std::string& s, const char* what) {
 struct Options {
     std::vector<std::string> files;
     std::string header, source, png, font, from_dump, to_dump, name, output, draw;
-    int columns = 80, screen_rows = 25;
+    int columns = 80, screen_rows = 25, scale = 1;
     bool check = false;
 };
 
@@ -103,6 +104,7 @@ Options parse_options(int argc, char** argv) {
         else if (a == "--columns") o.columns = number(value(), "--columns");
         else if (a == "--draw") o.draw = value();
         else if (a == "--screen-rows") o.screen_rows = number(value(), "--screen-rows");
+        else if (a == "--scale") o.scale = number(value(), "--scale");
         else if (a == "--check") o.check = true;
         else if (a == "--help" || a == "-h") {
             std::cout << usage;
@@ -201,6 +203,7 @@ int run(int argc, char** argv) {
         int height = rows > 25 ? 8 : 16;
         std::vector<uint8_t> glyphs = preview_glyphs(o, height);
         textart::Picture p = textart::render_cells(cells, columns, rows, glyphs.data(), height);
+        if (o.scale > 1 && o.scale <= 8) p = textart::scale_up(p, o.scale);
         if (!textart::write_png(o.png, p)) throw textart::Error(o.png + ": cannot write");
     }
     if (!o.header.empty()) write_file(o.header, textart::art_header(art, stem(input) + ".art"));
