@@ -1,0 +1,3 @@
+#include "demo/demo.h"
+
+int dos_main() { return run_demo(); }
