@@ -1,0 +1,3 @@
+#include "chat/chat_flow.h"
+
+int dos_main() { chat::run_chat(); }
