@@ -11,6 +11,7 @@
 
 #include "art/farewell_image.h"
 #include "art/help_image.h"
+#include "art/k00l_font.h"
 #include "art/logo_image.h"
 #include "art/menu_image.h"
 
@@ -210,6 +211,26 @@ TEST(ShellArt, LogoAndFarewellCarryTheirMarks) {
     std::string bottom;
     for (int k = 0; k < 79; ++k) bottom += char(art::farewell_image[(49 * 79 + k) * 2]);
     EXPECT_NE(bottom.find("gL0MbA!"), std::string::npos) << "the artist's signature in the bottom row";
+}
+
+// The k00L font: every printable character has a glyph of its own, and the
+// Swedish letters carry their marks above the plain letter.
+TEST(K00lFont, PrintableGlyphsAreDistinctAndTheSwedishLettersMarked) {
+    auto glyph = [](int code) { return std::string(reinterpret_cast<const char*>(art::k00l_font + code * 16), 16); };
+    EXPECT_EQ(glyph(' '), std::string(16, '\0'));
+    for (int a = '!'; a <= '~'; ++a) {
+        EXPECT_NE(glyph(a), std::string(16, '\0')) << char(a);
+        for (int b = a + 1; b <= '~'; ++b) EXPECT_NE(glyph(a), glyph(b)) << char(a) << " and " << char(b);
+    }
+    struct Marked {
+        int code;
+        char base;
+    } swedish[] = {{0x86, 'a'}, {0x84, 'a'}, {0x94, 'o'}, {0x8F, 'A'}, {0x8E, 'A'}, {0x99, 'O'}};
+    for (const Marked& m : swedish) {
+        std::string g = glyph(m.code), base = glyph(m.base);
+        EXPECT_EQ(g.substr(6), base.substr(6)) << std::hex << m.code << ": the letter below its mark";
+        EXPECT_NE(g.substr(0, 6), base.substr(0, 6)) << std::hex << m.code << ": a mark above";
+    }
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ Picture render_font_sheet(const Font& font) {
     };
     const int grid_rows = 32;  // glyph, blank, glyph, ...
     const int sample_rows = 1 + int(sizeof samples / sizeof samples[0]);
-    const int columns = 64, rows = grid_rows + sample_rows;
+    const int columns = 58, rows = grid_rows + sample_rows;
     std::vector<uint8_t> cells(size_t(columns) * rows * 2);
     for (size_t k = 0; k < cells.size(); k += 2) {
         cells[k] = ' ';
