@@ -50,7 +50,7 @@ uint64_t machine_time_ns() { return now_ns(); }
 void service(Poll kind) {
     if (P.in_service) return;
     P.in_service = true;
-    if (S->virtual_time && kind != Poll::none) S->virtual_now_ns += poll_step_ns;
+    if (S->virtual_time && kind != Poll::none) S->virtual_now_ns += kind == Poll::port ? port_step_ns : poll_step_ns;
     check_stop();
     if (P.interrupts_on && P.interrupt_depth == 0) {
         // Timer: one interrupt per elapsed period. After a long absence (the

@@ -24,7 +24,8 @@ void wait_until(uint64_t t);
 // Nothing to do until something happens: in real time yields the host CPU.
 void idle_briefly();
 
-constexpr uint64_t poll_step_ns = 20'000;
+constexpr uint64_t poll_step_ns = 20'000;  // a look at the keyboard or the clock
+constexpr uint64_t port_step_ns = 1'000;   // an ISA port access
 
 // Per-process state of the running program.
 struct ProcessState {
