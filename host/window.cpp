@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "machine/render.h"
@@ -168,7 +169,17 @@ struct Keyboard {
         make_waiting = false;
     }
     void text(const char* utf8) {
-        if (make_waiting) flush(cp437_of_text(utf8));
+        const uint8_t character = cp437_of_text(utf8);
+        if (make_waiting) {
+            flush(character);
+        } else if (character) {
+            // Text from a key the host could not name (an input method, a
+            // remapped key): type it on the key a Swedish keyboard has it on.
+            const uint8_t lower = character == 0x8F ? 0x86 : character == 0x8E ? 0x84 : character == 0x99 ? 0x94 : character;
+            const uint8_t scan = lower == 0x86 ? 0x1A : lower == 0x84 ? 0x28 : lower == 0x94 ? 0x27 : 0x29;
+            send(scan, character);
+            send(uint8_t(scan | 0x80));
+        }
     }
     void swallow(SDL_Scancode sc) { swallowed.push_back(sc); }
     bool take_swallowed(SDL_Scancode sc) {
@@ -269,6 +280,45 @@ void save_snapshot(const Frame& frame) {
     std::fprintf(stderr, "pcrun: snapshot-001.png to snapshot-999.png all exist; no snapshot saved\n");
 }
 
+// What the picture is made from, kept from the last frame drawn: when none
+// of it changed (and the blink phase did not move on) the picture is the
+// same and need not be made again, which keeps an idle screen cheap.
+struct ScreenInputs {
+    uint8_t bda[8];
+    uint8_t registers[sizeof(Vga)];
+    uint8_t dac[sizeof(Dac::rgb) + 1];
+    uint8_t text[text_size];
+    uint8_t font[256 * 32];
+    uint8_t vram[vram_size];
+    uint64_t blink_phase;
+};
+
+bool screen_changed(const SharedState& s, uint64_t time_ns, ScreenInputs& last) {
+    bool changed = false;
+    auto keep = [&changed](uint8_t* kept, const void* now, size_t n) {
+        if (std::memcmp(kept, now, n) != 0) {
+            std::memcpy(kept, now, n);
+            changed = true;
+        }
+    };
+    const uint8_t mode = s.bda[0x49] & 0x7F;
+    const uint8_t bda[8] = {s.bda[0x49], s.bda[0x4A], s.bda[0x4B], s.bda[0x84], s.bda[0x85], s.bda[0x86], 0, 0};
+    keep(last.bda, bda, sizeof bda);
+    keep(last.registers, &s.vga, sizeof s.vga);
+    keep(last.dac, s.dac.rgb, sizeof s.dac.rgb);
+    keep(last.dac + sizeof s.dac.rgb, &s.dac.pel_mask, 1);
+    if (mode <= 3 || mode == 7) {
+        keep(last.text, mode == 7 ? s.mono_text : s.colour_text, text_size);
+        keep(last.font, s.font, sizeof last.font);
+        // Cursor and attribute blink change every 8 frames.
+        const uint64_t phase = uint64_t((unsigned __int128)time_ns * 25'175'000 / (800ull * 449 * 1'000'000'000)) / 8;
+        if (phase != last.blink_phase) last.blink_phase = phase, changed = true;
+    } else {
+        keep(last.vram, s.vram, vram_size);
+    }
+    return changed;
+}
+
 // The largest 4:3 rectangle in the middle of the window: a VGA monitor
 // shows every mode on the same 4:3 screen.
 SDL_Rect picture_rect(SDL_Renderer* renderer) {
@@ -339,7 +389,8 @@ bool run_window(SharedState& state, const WindowOptions& options, const std::fun
     }
 
     Keyboard keyboard{state};
-    Frame frame, shown;
+    Frame frame;
+    std::unique_ptr<ScreenInputs> inputs(new ScreenInputs{});
     SDL_Texture* texture = nullptr;
     int texture_w = 0, texture_h = 0;
     bool redraw = true;
@@ -398,10 +449,9 @@ bool run_window(SharedState& state, const WindowOptions& options, const std::fun
         next_frame += frame_ns;
         if (next_frame < host_ns()) next_frame = host_ns() + frame_ns;  // fell behind: don't catch up
 
-        render_screen(state, machine_time(state), frame);
-        // An unchanged picture need not be sent again: idle screens cost little.
-        if (!redraw && frame.width == shown.width && frame.height == shown.height && frame.rgb == shown.rgb)
-            continue;
+        const uint64_t t = machine_time(state);
+        if (!screen_changed(state, t, *inputs) && !redraw) continue;
+        render_screen(state, t, frame);
         if (!texture || texture_w != frame.width || texture_h != frame.height) {
             if (texture) SDL_DestroyTexture(texture);
             texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
@@ -416,9 +466,6 @@ bool run_window(SharedState& state, const WindowOptions& options, const std::fun
         const SDL_Rect dest = picture_rect(renderer);
         SDL_RenderCopy(renderer, texture, nullptr, &dest);
         SDL_RenderPresent(renderer);
-        shown.width = frame.width;
-        shown.height = frame.height;
-        shown.rgb = frame.rgb;  // same size as last time: no new allocation
         redraw = false;
     }
     SDL_StopTextInput();

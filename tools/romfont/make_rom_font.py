@@ -13,6 +13,10 @@ rule, so they tile without seams, and the few glyphs no source has are
 drawn here by hand.
 
     python3 tools/romfont/make_rom_font.py machine/rom_font.cpp [--sheet sheet.png]
+    python3 tools/romfont/make_rom_font.py --check machine/rom_font.cpp
+
+--check compares the committed file with what the fonts give now: exit 0
+when equal, 1 when not, 77 when the console fonts are not installed.
 """
 import gzip
 import os
@@ -356,6 +360,17 @@ def write_sheet(path, fonts):
 def main(argv):
     if len(argv) < 2:
         raise SystemExit(__doc__)
+    if argv[1] == '--check':
+        if not all(os.path.exists(os.path.join(FONT_DIR, n)) for names in SOURCES.values() for n in names):
+            print('console-setup-linux fonts not installed; nothing to check')
+            sys.exit(77)
+        import tempfile
+        with tempfile.TemporaryDirectory() as tmp:
+            fresh = os.path.join(tmp, 'rom_font.cpp')
+            write_cpp(fresh, build(16)[0], build(8)[0])
+            same = open(fresh).read() == open(argv[2]).read()
+        print('rom_font.cpp is up to date' if same else f'{argv[2]} differs from what the fonts give')
+        sys.exit(0 if same else 1)
     font16, origin16 = build(16)
     font8, origin8 = build(8)
     write_cpp(argv[1], font16, font8)
