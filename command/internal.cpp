@@ -1,4 +1,5 @@
 // The internal commands: ECHO, REM, PAUSE, CLS and EXIT.
+#include <cstdint>
 #include <cstring>
 
 #include "command/command.h"
@@ -46,9 +47,18 @@ void pause() {
     pc::std_out("\n");
 }
 
+// As DOS does it: the BIOS clears the whole screen to light grey on black
+// and the cursor goes home.
 void cls() {
-    pc::con_full_window();
-    pc::con_clrscr();
+    uint8_t last_row = pc::bios_data()[0x84];  // rows on screen less one
+    if (last_row == 0) last_row = 24;
+    pc::Registers in, out;
+    in.ax = 0x0600;
+    in.bx = 0x0700;
+    in.cx = 0;
+    in.dx = pc::word(last_row, uint8_t(pc::video_columns() - 1));
+    pc::call_interrupt(0x10, in, out);
+    pc::video_set_cursor(0, 0);
 }
 
 }  // namespace

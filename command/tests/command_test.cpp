@@ -21,6 +21,7 @@ struct Outcome {
     std::string output;             // standard output, CR LF as LF
     std::vector<Launch> launched;   // (name, tail) as the loader got them
     std::vector<std::string> rows;  // the text screen's first rows, trailing blanks cut
+    uint64_t end_ns = 0;            // machine time at the end
 };
 
 class CommandTest : public ::testing::Test {
@@ -35,7 +36,8 @@ protected:
         std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
     }
 
-    Outcome run(const std::string& tail, const std::string& keys = "", uint16_t loader_error = 0) {
+    Outcome run(const std::string& tail, const std::string& keys = "", uint16_t loader_error = 0,
+                void (*prepare)() = nullptr) {
         pc::testing::Options options;
         options.directory = dir_;
         options.keys = keys;
@@ -45,7 +47,14 @@ protected:
             outcome.launched.emplace_back(name, tail_given);
             return loader_error;
         });
-        outcome.code = m.run([] { return command::run_command_processor(pc::dos_command_tail()); }, tail);
+        outcome.code = m.run(
+            [&] {
+                if (prepare) prepare();
+                return command::run_command_processor(pc::dos_command_tail());
+            },
+            tail);
+        cells_ = m.text_dump();
+        outcome.end_ns = m.now_ns();
         for (char c : m.console_output())
             if (c != '\r') outcome.output += c;
         for (int row = 1; row <= 8; ++row) {
@@ -57,6 +66,7 @@ protected:
     }
 
     std::string dir_;
+    std::vector<uint8_t> cells_;  // the text screen after the last run
 };
 
 TEST_F(CommandTest, QuietBatchFileEchoesRemarksNothingAndRunsProgramsWithTheirTails) {
@@ -98,10 +108,28 @@ TEST_F(CommandTest, WithEchoOnEachLineIsShownAfterThePromptUnlessItStartsWithAt)
 
 TEST_F(CommandTest, PauseWaitsForAKeyFromTheKeyboard) {
     file("WAIT.BAT", "@ECHO OFF\nPAUSE\nECHO one\nPAUSE\nECHO two\n");
-    Outcome r = run(" /C WAIT.BAT", "xy");
+    // The keys come only after some seconds: each PAUSE holds the batch file until then.
+    Outcome r = run(" /C WAIT.BAT", "{wait 3000}x{wait 2000}{F1}");
     EXPECT_EQ(r.output,
               "Press any key to continue . . .\none\n"
               "Press any key to continue . . .\ntwo\n");
+    EXPECT_GE(r.end_ns, 5'000'000'000u);
+}
+
+TEST_F(CommandTest, ClsClearsTheWholeScreenToGreyOnBlackAndHomesTheCursor) {
+    file("CLEAR.BAT", "@ECHO OFF\nCLS\nECHO x\n");
+    // A screen left in a program's colours, cursor somewhere down it.
+    Outcome r = run(" /C CLEAR.BAT", "", 0, [] {
+        uint8_t* text = pc::text_memory();
+        for (int i = 0; i < 80 * 25; ++i) text[i * 2] = '#', text[i * 2 + 1] = 0x1E;
+        pc::video_set_cursor(20, 40);
+    });
+    ASSERT_EQ(cells_.size(), 4000u);
+    EXPECT_EQ(cells_[0], 'x');
+    for (int i = 1; i < 80 * 25; ++i) {
+        ASSERT_EQ(cells_[i * 2], ' ') << "cell " << i;
+        ASSERT_EQ(cells_[i * 2 + 1], 0x07) << "cell " << i;
+    }
 }
 
 TEST_F(CommandTest, UnknownCommandsAreReportedAndTheBatchGoesOn) {
