@@ -252,6 +252,18 @@ void speaker_callback(void* user, Uint8* stream, int length) {
     }
 }
 
+// Whether a sound server or device is there at all. Without one, SDL's
+// ALSA back end would fill the terminal with its own complaints.
+bool sound_device_present() {
+    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
+    if (access("/dev/snd", F_OK) == 0) return true;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR")) {
+        for (const char* socket : {"/pulse/native", "/pipewire-0"})
+            if (access((std::string(run) + socket).c_str(), F_OK) == 0) return true;
+    }
+    return false;
+}
+
 // ------------------------------------------------------------ window
 uint64_t machine_time(const SharedState& s) {
     if (s.virtual_time) return s.virtual_now_ns;
@@ -370,7 +382,9 @@ bool run_window(SharedState& state, const WindowOptions& options, const std::fun
 
     Speaker speaker{&state.speaker_hz_now, 0, 44100};
     SDL_AudioDeviceID audio = 0;
-    if (options.sound) {
+    if (options.sound && !sound_device_present()) {
+        std::fprintf(stderr, "pcrun: no sound: this computer has no sound device or sound server\n");
+    } else if (options.sound) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
             SDL_AudioSpec want{}, have{};
             want.freq = 44100;
@@ -471,7 +485,7 @@ bool run_window(SharedState& state, const WindowOptions& options, const std::fun
     SDL_StopTextInput();
 
     if (audio) SDL_CloseAudioDevice(audio);
-    if (options.sound) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (texture) SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
