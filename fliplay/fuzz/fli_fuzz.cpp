@@ -1,0 +1,88 @@
+// libFuzzer target over the frame reader and the chunk decoders. Each input
+// is an FLI file, decoded twice:
+//  - all it holds after the 128-byte file header taken as one frame, in a
+//    heap block of exactly that size, so that any read past the frame is
+//    caught by the address sanitizer; any write past the 64000-byte screen
+//    shows in the video memory after it;
+//  - read frame after frame with read_frame, whose every failure ends the
+//    run with status 255.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fliplay/fli_decode.h"
+#include "fliplay/player.h"
+#include "machine/testing.h"
+
+namespace {
+
+constexpr size_t canary_size = 4096;
+constexpr uint8_t canary = 0xC5;
+
+pc::testing::Machine& machine() {
+    static std::string dir = [] {
+        char pattern[] = "/tmp/fli-fuzz-XXXXXX";
+        return std::string(mkdtemp(pattern));
+    }();
+    static pc::testing::Machine* m = [] {
+        pc::testing::Options options;
+        options.directory = dir;
+        return new pc::testing::Machine(options);
+    }();
+    return *m;
+}
+
+void decode_alone(const uint8_t* data, size_t size) {
+    if (size < size_t(fli::file_header_size)) return;
+    data += fli::file_header_size;
+    size -= fli::file_header_size;
+    if (size >= size_t(fli::frame_buffer_size)) return;
+    std::vector<uint8_t> frame(data, data + size);
+    if (frame.size() < 16) frame.resize(16, 0);
+    bool to_screen = size > 8 && (data[8] & 1);
+    uint32_t frame_size = uint32_t(frame.size());
+    std::memcpy(frame.data(), &frame_size, 4);
+    machine().run([&] {
+        fli::set_video_mode(0x13);
+        uint8_t* vram = pc::video_memory();
+        std::memset(vram + fli::screen_bytes, canary, canary_size);
+        fli::FrameBuffer buffer{{0, 0}, frame.data()};
+        fli::decode_frame(fli::vga_screen, buffer, to_screen);
+        for (size_t i = 0; i < canary_size; ++i)
+            if (vram[fli::screen_bytes + i] != canary) std::abort();
+        return 0;
+    });
+}
+
+void read_as_file(const uint8_t* data, size_t size) {
+    FILE* f = std::fopen("F.FLI", "wb");
+    if (!f) std::abort();
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+    machine().run([&] {
+        uint16_t segment, name;
+        if (!fli::allocate_paragraphs(fli::frame_buffer_paragraphs, segment)) std::abort();
+        if (!fli::allocate_paragraphs(1, name)) std::abort();
+        std::memcpy(pc::far_pointer(name, 0), "F.FLI", 6);
+        fli::FrameBuffer buffer{{segment, 0}, pc::far_pointer(segment, 0)};
+        uint16_t handle = fli::open_file({name, 0});
+        if (!handle) std::abort();
+        fli::seek_file(handle, fli::seek_from_start, fli::file_header_size);
+        for (int i = 0; i < 8; ++i) fli::read_frame("F.FLI", handle, fli::vga_screen, buffer, true);
+        fli::close_file(handle);
+        return 0;
+    });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    machine();  // made first: it moves into its own folder, where F.FLI is written
+    decode_alone(data, size);
+    read_as_file(data, size);
+    return 0;
+}
