@@ -1,0 +1,3 @@
+#include "calc/pentcalc.h"
+
+int dos_main() { return calc::run_pentcalc(); }

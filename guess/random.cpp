@@ -1,0 +1,46 @@
+#include "guess/random.h"
+
+#include <cstdint>
+
+#include "machine/pc.h"
+
+namespace guess {
+
+namespace {
+
+uint32_t seed;
+
+struct Script {
+    int draws[max_scripted_draws];
+    int count;
+    int next;
+};
+Script script;
+
+}  // namespace
+
+void randomize() {
+    pc::DosTime t = pc::dos_get_time();
+    seed = uint32_t(t.hour) << 24 | uint32_t(t.minute) << 16 | uint32_t(t.second) << 8 | t.hundredths;
+}
+
+int random_number(int range) {
+    if (range < 1) return 0;
+    if (script.next < script.count) {
+        int d = script.draws[script.next++] % range;
+        return d < 0 ? d + range : d;
+    }
+    seed = seed * 134775813u + 1u;
+    // The high half of seed * range: an even spread over 0 .. range - 1.
+    return int((uint64_t(seed) * uint32_t(range)) >> 32);
+}
+
+void script_random(const int* draws, int count) {
+    if (count > max_scripted_draws) count = max_scripted_draws;
+    if (count < 0) count = 0;
+    for (int i = 0; i < count; ++i) script.draws[i] = draws[i];
+    script.count = count;
+    script.next = 0;
+}
+
+}  // namespace guess
