@@ -1,7 +1,6 @@
 // PeltonChat: the start screen, then for ever the user's line and the
-// dog's typed answer. Ctrl+Break ("^C", exit code 255) is the only way out;
-// the console acts on it at the next key read or right after the next
-// character written.
+// dog's typed answer. Ctrl+Break ("^C", exit code 255) is the only way out
+// (chat/ctrl_break.h).
 #pragma once
 
 namespace chat {

@@ -2,6 +2,7 @@
 // dog's first words.
 #include "art/pelton_logo.h"
 #include "chat/chat_flow.h"
+#include "chat/ctrl_break.h"
 #include "chat/random.h"
 #include "chat/typing.h"
 #include "machine/pc.h"
@@ -42,7 +43,7 @@ void start_screen() {
 
     pc::con_clrscr();
     pc::con_text_color(light_red);
-    pc::con_writeln(title_text);
+    write_line(title_text);
 
     ts::draw_image(art::pelton_logo, logo_x, logo_y, art::pelton_logo_rows,
                    art::pelton_logo_columns * 2);
@@ -50,10 +51,10 @@ void start_screen() {
     // The help lines cover the logo's first two rows, which hold almost
     // nothing.
     pc::con_text_color(light_grey);
-    pc::con_writeln();
-    pc::con_writeln(help_line_1);
-    pc::con_writeln(help_line_2);
-    pc::con_writeln();
+    end_line();
+    write_line(help_line_1);
+    write_line(help_line_2);
+    end_line();
 
     pc::con_gotoxy(1, 1);
     ts::cursor_off();
@@ -62,14 +63,14 @@ void start_screen() {
 
     pc::con_gotoxy(1, 7);
     pc::con_text_color(red);
-    pc::con_writeln("Pelton avbryter");
-    pc::con_writeln("f\x94r en pratstund:");  // "för en pratstund:"
-    pc::con_writeln();
+    write_line("Pelton avbryter");
+    write_line("f\x94r en pratstund:");  // "för en pratstund:"
+    end_line();
 
     pc::con_text_color(light_blue);
     type_phrase("Hejsan hej!");
-    pc::con_writeln();
-    pc::con_writeln();
+    end_line();
+    end_line();
 }
 
 }  // namespace chat

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chat/tests/chat_test_support.h"
+#include "chat/chat_flow.h"
 #include "chat/typing.h"
 #include "machine/pc.h"
 #include "machine/testing.h"

@@ -7,33 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "art/txtscreen1.h"
-#include "art/txtscreen2.h"
-#include "art/txtscreen3.h"
-#include "art/txtscreen4.h"
-#include "art/txtscreen5.h"
-#include "art/txtscreen6.h"
 #include "machine/pc.h"
 #include "machine/testing.h"
 #include "txtscreen/show_picture.h"
+#include "txtscreen/tests/placement.h"
+
+using namespace txtscreen_test;
 
 namespace {
-
-const uint8_t* const pictures[7] = {nullptr,         art::txtscreen1, art::txtscreen2, art::txtscreen3,
-                                    art::txtscreen4, art::txtscreen5, art::txtscreen6};
-const int picture_rows[7] = {0,
-                             art::txtscreen1_rows,
-                             art::txtscreen2_rows,
-                             art::txtscreen3_rows,
-                             art::txtscreen4_rows,
-                             art::txtscreen5_rows,
-                             art::txtscreen6_rows};
-
-struct Cell {
-    uint8_t ch, attr;
-    bool operator==(const Cell&) const = default;
-};
-const Cell blank{' ', 0x00};
 
 // A picture whose every cell differs from a blank and names its place.
 std::vector<uint8_t> numbered_picture(int rows) {
@@ -44,28 +25,6 @@ std::vector<uint8_t> numbered_picture(int rows) {
             p[(r * 80 + c) * 2 + 1] = uint8_t(0x10 + c % 0x60);
         }
     return p;
-}
-
-Cell picture_cell(const uint8_t* picture, int image_row, int image_column) {
-    const uint8_t* p = picture + (image_row * 80 + image_column) * 2;
-    return {p[0], p[1]};
-}
-
-// What screen cell (column, row) must hold for a build, from its table row:
-// image row i (from 0) on screen row R + i from column C + 1; with C = 1 the
-// 80th cell of image row i lands in column 1 of screen row R + i + 1.
-Cell expected_cell(const uint8_t* picture, const txtscreen::Build& b, int column, int row) {
-    const int i = row - b.first_row;
-    if (b.column_offset == 0) {
-        if (i >= 0 && i < b.rows) return picture_cell(picture, i, column - 1);
-        return blank;
-    }
-    if (column >= 2) {
-        if (i >= 0 && i < b.rows) return picture_cell(picture, i, column - 2);
-        return blank;
-    }
-    if (i - 1 >= 0 && i - 1 < b.rows) return picture_cell(picture, i - 1, 79);
-    return blank;
 }
 
 struct Shown {
@@ -99,13 +58,13 @@ Shown show(const uint8_t* picture, const txtscreen::Build& build, const std::str
     return s;
 }
 
-TEST(Builds, EachPictureHasItsBuildsRowsOf80Cells) {
+TEST(TxtscreenBuilds, EachPictureHasItsBuildsRowsOf80Cells) {
     for (int n = 1; n <= 6; ++n) EXPECT_EQ(picture_rows[n], txtscreen::builds[n].rows) << "build " << n;
     EXPECT_EQ(art::txtscreen1_columns, 80);
     EXPECT_EQ(art::txtscreen6_columns, 80);
 }
 
-TEST(Builds, EveryScreenCellFollowsThePlacementOfItsBuild) {
+TEST(TxtscreenBuilds, EveryScreenCellFollowsThePlacementOfItsBuild) {
     for (int n = 1; n <= 6; ++n) {
         SCOPED_TRACE("build " + std::to_string(n));
         const txtscreen::Build& b = txtscreen::builds[n];
@@ -122,7 +81,7 @@ TEST(Builds, EveryScreenCellFollowsThePlacementOfItsBuild) {
 
 // The table's "screen rows shown" column, written out for the numbered
 // picture: the letter of a row is its image row ('A' the first).
-TEST(Builds, ScreenRowsShowTheImageRowsOfTheTable) {
+TEST(TxtscreenBuilds, ScreenRowsShowTheImageRowsOfTheTable) {
     const struct {
         int build;
         char row_1, last_letter;
@@ -141,7 +100,7 @@ TEST(Builds, ScreenRowsShowTheImageRowsOfTheTable) {
     }
 }
 
-TEST(Builds, Build6PutsEachRowsLastCellIntoColumn1OfTheNextRow) {
+TEST(TxtscreenBuilds, Build6PutsEachRowsLastCellIntoColumn1OfTheNextRow) {
     const txtscreen::Build& b = txtscreen::builds[6];
     const std::vector<uint8_t> picture = numbered_picture(b.rows);
     const Shown s = show(picture.data(), b);
@@ -151,7 +110,7 @@ TEST(Builds, Build6PutsEachRowsLastCellIntoColumn1OfTheNextRow) {
         for (int c = 1; c <= 80; ++c) ASSERT_EQ(s.at(c, row), blank) << c << "," << row;
 }
 
-TEST(Builds, Build3HidesTheTopCellOfTheUpperDiamond) {
+TEST(TxtscreenBuilds, Build3HidesTheTopCellOfTheUpperDiamond) {
     // The picture's first row holds the diamond's tip; the screen's first
     // row is the picture's second.
     bool tip = false;
@@ -161,7 +120,7 @@ TEST(Builds, Build3HidesTheTopCellOfTheUpperDiamond) {
     for (int c = 1; c <= 80; ++c) EXPECT_EQ(s.at(c, 1), picture_cell(art::txtscreen3, 1, c - 1)) << c;
 }
 
-TEST(Builds, TheFinalCursorIsOnRow25ButForBuild6) {
+TEST(TxtscreenBuilds, TheFinalCursorIsOnRow25ButForBuild6) {
     for (int n = 1; n <= 6; ++n) {
         const Shown s = show(pictures[n], txtscreen::builds[n]);
         EXPECT_EQ(s.cursor_column, 1) << n;
@@ -169,7 +128,7 @@ TEST(Builds, TheFinalCursorIsOnRow25ButForBuild6) {
     }
 }
 
-TEST(Keys, AnyKeyEndsItAndAnExtendedKeyIsTakenWhole) {
+TEST(TxtscreenKeys, AnyKeyEndsItAndAnExtendedKeyIsTakenWhole) {
     for (const char* keys : {"x", "{Enter}", "{Esc}", "{F1}", "{Left}", "{Del}"}) {
         pc::testing::Options options;
         options.keys = std::string(keys) + "z";
@@ -187,7 +146,7 @@ TEST(Keys, AnyKeyEndsItAndAnExtendedKeyIsTakenWhole) {
     }
 }
 
-TEST(Keys, CtrlBreakWritesCaretCInBlackAndEndsWith255) {
+TEST(TxtscreenKeys, CtrlBreakWritesCaretCInBlackAndEndsWith255) {
     for (int n : {1, 6}) {
         SCOPED_TRACE("build " + std::to_string(n));
         const txtscreen::Build& b = txtscreen::builds[n];
@@ -211,7 +170,7 @@ TEST(Keys, CtrlBreakWritesCaretCInBlackAndEndsWith255) {
     }
 }
 
-TEST(Modes, AGraphicsModeGivesWayToColourTextAndATextModeStays) {
+TEST(TxtscreenModes, AGraphicsModeGivesWayToColourTextAndATextModeStays) {
     const struct {
         uint8_t found, kept;
     } cases[] = {{0x13, 3}, {0x0D, 3}, {3, 3}, {7, 7}};
