@@ -32,8 +32,13 @@ void take_screen() {
     if (!text_mode) pc::video_set_mode(3);
     uint8_t row, column;
     pc::video_get_cursor(row, column);
-    const uint8_t* memory = mode == 7 ? pc::mono_text_memory() : pc::text_memory();
-    const uint8_t under_cursor = memory[(row * pc::video_columns() + column) * 2 + 1];
+    const int columns = pc::video_columns();
+    const int rows = pc::bios_data()[0x84] + 1;  // rows on screen less one, kept by the BIOS
+    uint8_t under_cursor = 0x07;
+    if (row < rows && column < columns) {
+        const uint8_t* memory = mode == 7 ? pc::mono_text_memory() : pc::text_memory();
+        under_cursor = memory[(row * columns + column) * 2 + 1];
+    }
     pc::con_text_attr(under_cursor & 0x7F);
 }
 

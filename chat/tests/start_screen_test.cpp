@@ -18,13 +18,13 @@ namespace {
 constexpr uint64_t ms = 1'000'000;
 
 // Runs the start with no typing errors; before it, the cell under the
-// cursor (column 1, row 1) gets `attribute`. Returns the time it took.
+// cursor (column 40, row 12) gets `attribute`. Returns the time it took.
 uint64_t run_start(pc::testing::Machine& m, uint8_t attribute = 0x07) {
     chat_test::ScriptedDraws draws;
     uint64_t took = 0;
     m.run([&] {
-        pc::video_set_cursor(0, 0);
-        pc::text_memory()[1] = attribute;
+        pc::video_set_cursor(11, 39);
+        pc::text_memory()[(11 * 80 + 39) * 2 + 1] = attribute;
         const uint64_t t0 = pc::machine_time_ns();
         chat::take_screen();
         chat::start_screen();
