@@ -225,6 +225,7 @@ int main(int argc, char** argv) {
     std::vector<int16_t> samples;
     std::atomic<bool> audio_stop{false};
     std::thread audio([&] {
+        if (record_audio.empty()) return;  // nothing else reads the event ring
         for (;;) {
             pc::AudioEvent e;
             bool any = false;
@@ -236,13 +237,13 @@ int main(int argc, char** argv) {
                 if (!record_audio.empty()) wav.write(samples);
             }
             if (audio_stop && !any) return;
-            if (!any) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (!any) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     });
 
     bool closed = false;
     if (config.headless) {
-        while (!program_done()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        while (!program_done()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     } else {
         closed = pc::host::run_window(*state, window, program_done);
         if (closed && !done) {

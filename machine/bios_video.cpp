@@ -189,11 +189,14 @@ void video_set_cursor_shape(uint16_t cx) {
     uint8_t start = high(cx), end = low(cx);
     S->bda[0x60] = end;
     S->bda[0x61] = start;
-    // The VGA BIOS scales CGA-style shapes (lines 0-7) to the character cell.
+    // The VGA BIOS's cursor emulation moves a CGA-style shape to the foot of
+    // a taller character cell: 0607h and 0708h both become lines 13-14 of 16.
     int h = char_height();
-    if (!(start & 0x20) && h > 8 && start <= 7 && end <= 7 && end >= 4) {
-        start = uint8_t(start + h - 9);
-        end = uint8_t(end + h - 9);
+    if (!(start & 0x20) && h > 8 && start <= end && end < h - 2) {
+        int s = start - end + (h - 1), e = h - 1;
+        if (h > 12) --s, --e;
+        start = uint8_t(s < 0 ? 0 : s);
+        end = uint8_t(e);
     }
     S->vga.crtc[0x0A] = start;
     S->vga.crtc[0x0B] = end;

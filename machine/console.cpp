@@ -190,10 +190,9 @@ void con_write(char c) {
 
 void con_write(const char* text, size_t length) {
     service();
-    for (size_t i = 0; i < length; ++i) {
-        put(uint8_t(text[i]));
-        check_break();
-    }
+    // A break is acted on after the whole write, as the console units did.
+    for (size_t i = 0; i < length; ++i) put(uint8_t(text[i]));
+    check_break();
 }
 
 void con_write(const char* text) { con_write(text, std::strlen(text)); }

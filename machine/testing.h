@@ -20,6 +20,7 @@ struct Options {
     std::string keys;           // key script, as pcrun --keys reads it
     std::string directory;      // host folder that is the current directory ("" keeps it)
     uint8_t start_mode = 3;     // video mode set before the program runs
+    double timeout_seconds = 3600;  // machine time; a run that outlives it ends with 124
 };
 
 // Loader stand-in: given DOS name and tail, return the DOS error code (0:

@@ -48,8 +48,10 @@ int pcrun(const MagazineDir& dir, const std::string& keys, const std::string& ex
 
 TEST(EndToEnd, QuizSoundTextHelpAndFarewellGiveTheScreenBack) {
     MagazineDir dir;
-    copy_from_magazine(dir, {"calshell", "GLOMBA.003", "GLOMBA.CFG", "GLOMBA.002", "WELCOME.TXT", "GODJUL.TXT",
-                             "PELTON.TXT", "TREE.TXT", "SNO.TXT", "CREW.TXT", "HELLO.BAT"});
+    // The whole magazine, since the catalogue names all of its files; the
+    // start-up picture and the player are stand-ins.
+    for (const auto& e : fs::directory_iterator(MAGAZINE_DIR))
+        if (e.is_regular_file()) copy_from_magazine(dir, {e.path().filename().string()});
     dir.write("GLOMBA.DAT", std::string("player"));
     dir.write("glomba.043", picture_file(43));
     std::vector<uint8_t> before(4000);
