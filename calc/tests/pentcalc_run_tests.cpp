@@ -1,57 +1,24 @@
 // PENTCALC.EXE end to end under pcrun: a calculation from typed keys, a
 // fatal fault, and the jingle as a WAV recording hears it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
+#include "machine/test_support.h"
 
 namespace {
 
-struct Folder {
-    fs::path path;
-    Folder() {
-        char pattern[] = "/tmp/pentcalc-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~Folder() { fs::remove_all(path); }
-    std::string file(const std::string& name) const { return (path / name).string(); }
-    std::string write(const std::string& name, const std::string& data) const {
-        std::ofstream(path / name, std::ios::binary) << data;
-        return file(name);
-    }
-};
+using pc::testing::PcrunResult;
+using pc::testing::read_file;
+using pc::testing::TempDir;
 
-std::string read_whole(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), {});
-}
-
-struct PcrunResult {
-    int code;
-    std::string output;  // standard output and error
-};
-
-PcrunResult pentcalc(const Folder& folder, const std::string& keys, const std::string& options = "") {
-    std::string cmd = std::string(BUILD_DIR) + "/pcrun --headless --virtual-time --timeout 60 --keys " +
-                      folder.write("keys.txt", keys) + " " + options + " " + MAGAZINE_DIR + "/PENTCALC.EXE 2>&1";
-    PcrunResult r{};
-    FILE* p = popen(cmd.c_str(), "r");
-    char buf[512];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+PcrunResult pentcalc(const TempDir& folder, const std::string& keys, const std::string& options = "") {
+    return pc::testing::run_pcrun("--headless --virtual-time --timeout 60 --keys " + folder.write("keys.txt", keys) +
+                                  " " + options + " " + MAGAZINE_DIR + "/PENTCALC.EXE");
 }
 
 std::string row_of(const std::string& dump, int row) {
@@ -61,12 +28,12 @@ std::string row_of(const std::string& dump, int row) {
 }
 
 TEST(PentcalcRun, ACalculationFromTypedKeys) {
-    Folder folder;
+    TempDir folder("pentcalc");
     PcrunResult r = pentcalc(folder, "x6/2{Enter}x", "--dump-text " + folder.file("screen.bin"));
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("6/2\r\n\r\naaaaaAaaaAAnD... dA mAgIkk NumBa iiiiiZ-->     9.00\r\n"), std::string::npos)
         << r.output;
-    std::string screen = read_whole(folder.file("screen.bin"));
+    std::string screen = read_file(folder.file("screen.bin"));
     ASSERT_EQ(screen.size(), 4000u);
     EXPECT_EQ(row_of(screen, 12).substr(9, 16), "iNPuTh NuMbAh'#1");
     EXPECT_EQ(row_of(screen, 13).substr(19, 14), " iTs liKE dIZ ");
@@ -75,7 +42,7 @@ TEST(PentcalcRun, ACalculationFromTypedKeys) {
 }
 
 TEST(PentcalcRun, DivisionByZeroEndsWithTheFloatingPointErrorAndStatus3) {
-    Folder folder;
+    TempDir folder("pentcalc");
     PcrunResult r = pentcalc(folder, "x5/0{Enter}");
     EXPECT_EQ(r.code, 3);
     EXPECT_NE(r.output.find("Floating point error: Divide by 0.\r\nAbnormal program termination\r\n"),
@@ -85,7 +52,7 @@ TEST(PentcalcRun, DivisionByZeroEndsWithTheFloatingPointErrorAndStatus3) {
 
 // 16-bit mono samples of a WAV file with a plain 44-byte header.
 std::vector<int16_t> wav_samples(const std::string& path) {
-    std::string data = read_whole(path);
+    std::string data = read_file(path);
     std::vector<int16_t> samples;
     if (data.size() < 44) return samples;
     samples.resize((data.size() - 44) / 2);
@@ -108,7 +75,7 @@ bool silent(const std::vector<int16_t>& s, size_t from, size_t to) {
 }
 
 TEST(PentcalcRun, TheRecordingHoldsTheJingleAndTheTitleTones) {
-    Folder folder;
+    TempDir folder("pentcalc");
     PcrunResult r = pentcalc(folder, "{wait 5000}x1+1{Enter}x", "--record-audio " + folder.file("sound.wav"));
     ASSERT_EQ(r.code, 0) << r.output;
     std::vector<int16_t> s = wav_samples(folder.file("sound.wav"));

@@ -2,19 +2,17 @@
 // Ctrl+Break, the screen it leaves, and runs that repeat with their clock.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "chat/chat_flow.h"
 #include "chat/phrases.h"
+#include "machine/test_support.h"
 
 namespace {
 
-struct PcrunResult {
+struct Peltalk {
     int code = -1;
     std::vector<uint8_t> dump;  // 25 rows of 80 cells
     std::string row(int r) const {
@@ -24,20 +22,14 @@ struct PcrunResult {
     }
 };
 
-PcrunResult run_peltalk(const std::string& name, const std::string& clock, const std::string& keys) {
-    const std::string dir = std::string(BUILD_DIR) + "/chat_e2e";
-    std::system(("mkdir -p " + dir).c_str());
-    const std::string key_file = dir + "/" + name + ".keys", dump_file = dir + "/" + name + ".bin";
-    std::ofstream(key_file) << keys;
-    std::remove(dump_file.c_str());
-    const std::string command = std::string(BUILD_DIR) + "/pcrun --headless --virtual-time --timeout 600 --clock " +
-                                clock + " --keys " + key_file + " --dump-text " + dump_file + " " +
-                                MAGAZINE_DIR + "/peltalk.exe > /dev/null";
-    PcrunResult run;
-    const int status = std::system(command.c_str());
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(dump_file, std::ios::binary);
-    run.dump.assign(std::istreambuf_iterator<char>(in), {});
+Peltalk run_peltalk(const std::string& clock, const std::string& keys) {
+    const pc::testing::TempDir dir("chat_e2e");
+    Peltalk run;
+    run.code = pc::testing::run_pcrun("--headless --virtual-time --timeout 600 --clock " + clock + " --keys " +
+                                      dir.write("run.keys", keys) + " --dump-text " + dir.file("run.bin") + " " +
+                                      MAGAZINE_DIR + "/peltalk.exe")
+                   .code;
+    run.dump = pc::testing::read_bytes(dir.file("run.bin"));
     return run;
 }
 
@@ -52,7 +44,7 @@ bool is_phrase(const std::string& row) {
 const char* const three_lines = "Hej Pelton!{Enter}Vad g\xC3\xB6r du?{Enter}Gott nytt \xC3\xA5r!{Enter}{CtrlBreak}";
 
 TEST(PeltalkUnderPcrun, ThreeExchangesThenCtrlBreakEndWith255) {
-    const PcrunResult run = run_peltalk("three", "12:00:00", three_lines);
+    const Peltalk run = run_peltalk("12:00:00", three_lines);
     EXPECT_EQ(run.code, 255);
     ASSERT_EQ(run.dump.size(), 4000u);
     EXPECT_EQ(run.row(1), padded(chat::title_text));
@@ -66,9 +58,9 @@ TEST(PeltalkUnderPcrun, ThreeExchangesThenCtrlBreakEndWith255) {
 }
 
 TEST(PeltalkUnderPcrun, TheClockDecidesTheAnswers) {
-    const PcrunResult first = run_peltalk("noon", "12:00:00", three_lines);
-    const PcrunResult again = run_peltalk("noon_again", "12:00:00", three_lines);
-    const PcrunResult other = run_peltalk("evening", "19:45:10", three_lines);
+    const Peltalk first = run_peltalk("12:00:00", three_lines);
+    const Peltalk again = run_peltalk("12:00:00", three_lines);
+    const Peltalk other = run_peltalk("19:45:10", three_lines);
     EXPECT_EQ(first.dump, again.dump);
     EXPECT_NE(first.dump, other.dump);
 }

@@ -1,15 +1,15 @@
 // The command processor as the shell and a DOS user meet it: batch files
 // with their commands, programs started with their tails, /C and the prompt.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "command/command.h"
 #include "machine/pc.h"
+#include "machine/test_support.h"
 #include "machine/testing.h"
 
 namespace {
@@ -26,20 +26,15 @@ struct Outcome {
 
 class CommandTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/command_test_XXXXXX";
-        dir_ = mkdtemp(tmpl);
-    }
-    void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
+    void SetUp() override { folder_.emplace("command_test"); }
+    void TearDown() override { folder_.reset(); }
 
-    void file(const std::string& name, const std::string& bytes) {
-        std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
-    }
+    void file(const std::string& name, const std::string& bytes) { folder_->write(name, bytes); }
 
     Outcome run(const std::string& tail, const std::string& keys = "", uint16_t loader_error = 0,
                 void (*prepare)() = nullptr) {
         pc::testing::Options options;
-        options.directory = dir_;
+        options.directory = folder_->path();
         options.keys = keys;
         pc::testing::Machine m(options);
         Outcome outcome;
@@ -65,7 +60,7 @@ protected:
         return outcome;
     }
 
-    std::string dir_;
+    std::optional<pc::testing::TempDir> folder_;
     std::vector<uint8_t> cells_;  // the text screen after the last run
 };
 

@@ -3,22 +3,17 @@
 // Esc ends the run with text mode back.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "fliplay/tests/fli_bytes.h"
+#include "machine/test_support.h"
 #include "tools/flimake/generators.h"
 #include "tools/flimake/png_frames.h"
 
 namespace {
 
-int run(const std::string& command) {
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using pc::testing::run_pcrun;
 
 std::vector<uint8_t> png_rgb(const std::string& path, int& w, int& h) {
     std::vector<uint8_t> rgb;
@@ -28,7 +23,8 @@ std::vector<uint8_t> png_rgb(const std::string& path, int& w, int& h) {
 }
 
 TEST(EndToEnd, TheScreenShowsThePicturesTheMakerWasGiven) {
-    const std::string dir = fli_test::make_temp_dir();
+    const pc::testing::TempDir folder("fliplay-test");
+    const std::string& dir = folder.path();
     std::vector<flimake::Picture> pictures = flimake::pelton_frames();
     pictures.resize(3);
     std::string pngs;
@@ -37,13 +33,14 @@ TEST(EndToEnd, TheScreenShowsThePicturesTheMakerWasGiven) {
         ASSERT_TRUE(flimake::write_indexed_png(path, pictures[i], error)) << error;
         pngs += " " + path;
     }
-    ASSERT_EQ(0, run(std::string(BUILD_DIR) + "/tools/flimake/flimake -s 1 -o " + dir + "/DOG.FLI" + pngs));
-    run("cp " + std::string(MAGAZINE_DIR) + "/GLOMBA.DAT " + dir + "/");
+    ASSERT_EQ(0, pc::testing::run_command(std::string(BUILD_DIR) + "/tools/flimake/flimake -s 1 -o " + dir + "/DOG.FLI" +
+                                          pngs).code);
+    std::filesystem::copy_file(std::string(MAGAZINE_DIR) + "/GLOMBA.DAT", dir + "/GLOMBA.DAT");
     std::string keys = "{snap " + dir + "/s0.png}x{snap " + dir + "/s1.png}x{snap " + dir + "/s2.png}x{snap " + dir +
                        "/s3.png}{Esc}";
-    fli_test::write_bytes(dir + "/keys.txt", fli_test::Bytes(keys.begin(), keys.end()));
-    EXPECT_EQ(0, run("cd " + dir + " && " + BUILD_DIR + "/pcrun --headless --virtual-time --timeout 60 --keys keys.txt" +
-                     " --snapshot end.png GLOMBA.DAT DOG.FLI > out.txt"));
+    folder.write("keys.txt", keys);
+    EXPECT_EQ(0, run_pcrun("--headless --virtual-time --timeout 60 --keys keys.txt --snapshot end.png GLOMBA.DAT DOG.FLI",
+                           dir).code);
     // Frame 1, 2, 3, and the ring frame leading back to 1.
     const int expected[] = {0, 1, 2, 0};
     for (int s = 0; s < 4; ++s) {
@@ -63,14 +60,14 @@ TEST(EndToEnd, TheScreenShowsThePicturesTheMakerWasGiven) {
 TEST(EndToEnd, TheMagazineAnimationsPlay) {
     for (const char* name : {"SNOW.FLI", "PELTON.FLI", "LOGO.FLI"}) {
         SCOPED_TRACE(name);
-        const std::string dir = fli_test::make_temp_dir();
-        std::string keys = "{wait 3000}{snap " + dir + "/s.png}{Esc}";
-        fli_test::write_bytes(dir + "/keys.txt", fli_test::Bytes(keys.begin(), keys.end()));
-        EXPECT_EQ(0, run("cd " + std::string(MAGAZINE_DIR) + " && " + BUILD_DIR +
-                         "/pcrun --headless --virtual-time --timeout 60 --keys " + dir + "/keys.txt GLOMBA.DAT " + name +
-                         " > " + dir + "/out.txt"));
+        const pc::testing::TempDir folder("fliplay-test");
+        std::string keys = "{wait 3000}{snap " + folder.file("s.png") + "}{Esc}";
+        EXPECT_EQ(0, run_pcrun("--headless --virtual-time --timeout 60 --keys " + folder.write("keys.txt", keys) +
+                                   " GLOMBA.DAT " + name,
+                               MAGAZINE_DIR)
+                         .code);
         int w = 0, h = 0;
-        png_rgb(dir + "/s.png", w, h);
+        png_rgb(folder.file("s.png"), w, h);
         EXPECT_EQ(320, w);
     }
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -64,11 +63,6 @@ inline Bytes file_header(int frames, int speed) {
 
 inline void write_bytes(const std::string& path, const Bytes& b) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
-}
-
-inline std::string make_temp_dir() {
-    char pattern[] = "/tmp/fliplay-test-XXXXXX";
-    return mkdtemp(pattern);
 }
 
 }  // namespace fli_test

@@ -12,6 +12,7 @@
 
 #include "fliplay/player.h"
 #include "fliplay/tests/fli_bytes.h"
+#include "machine/test_support.h"
 #include "machine/testing.h"
 #include "tools/flimake/fli_writer.h"
 #include "tools/flimake/generators.h"
@@ -97,7 +98,8 @@ TEST(Maker, PlaysBackExactlyAndChoosesTheSmallestChunks) {
     EXPECT_EQ(T({12}), frames[6].types);
     EXPECT_EQ(T({11}), frames[7].types);
 
-    std::string dir = make_temp_dir();
+    const pc::testing::TempDir folder("fliplay-test");
+    const std::string& dir = folder.path();
     write_bytes(dir + "/M.FLI", file);
     pc::testing::Options options;
     options.directory = dir;
@@ -147,7 +149,8 @@ TEST(Maker, GeneratedAnimationsLoopAndFitThePlayer) {
 }
 
 TEST(Maker, IndexedPngRoundTripKeepsIndicesAndDacColours) {
-    std::string dir = make_temp_dir();
+    const pc::testing::TempDir folder("fliplay-test");
+    const std::string& dir = folder.path();
     Picture p = flimake::snow_frames()[0];
     std::string error;
     ASSERT_TRUE(flimake::write_indexed_png(dir + "/f.png", p, error)) << error;

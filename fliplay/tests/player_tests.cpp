@@ -10,6 +10,7 @@
 #include "fliplay/player.h"
 #include "fliplay/tests/fli_bytes.h"
 #include "fliplay/timer.h"
+#include "machine/test_support.h"
 #include "machine/testing.h"
 #include "tools/flimake/fli_writer.h"
 #include "tools/flimake/png_frames.h"
@@ -39,7 +40,7 @@ Bytes animation(std::vector<int> colours, int speed) {
 class Player : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = make_temp_dir();
+        dir = folder.path();
         write_bytes(dir + "/A.FLI", animation({1, 2, 3}, 1));
         write_bytes(dir + "/B.FLI", animation({11, 12, 13}, 1));
         write_bytes(dir + "/NOTFLI.TXT", Bytes(300, 'x'));
@@ -91,6 +92,7 @@ protected:
         return n;
     }
 
+    pc::testing::TempDir folder{"fliplay-test"};
     std::string dir, output;
     uint8_t mode_after = 0;
     uint16_t divisor_after = 0;

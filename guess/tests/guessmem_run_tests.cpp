@@ -2,45 +2,25 @@
 // give the same game, so a first run reads the puzzle off the screen and a
 // second run solves it with planned swaps.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "guess/shuffle.h"
-
-namespace fs = std::filesystem;
+#include "machine/test_support.h"
 
 namespace {
 
-struct Folder {
-    fs::path path;
-    Folder() {
-        char pattern[] = "/tmp/guessmem-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~Folder() { fs::remove_all(path); }
-    std::string file(const std::string& name) const { return (path / name).string(); }
-};
-
-std::string read_whole(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), {});
-}
+using pc::testing::read_file;
+using pc::testing::TempDir;
 
 // Runs the game; returns its exit code and leaves the last screen in
 // screen.bin.
-int guessmem(const Folder& folder, const std::string& clock, const std::string& keys) {
-    std::ofstream(folder.file("keys.txt"), std::ios::binary) << keys;
-    std::string cmd = std::string(BUILD_DIR) + "/pcrun --headless --virtual-time --timeout 120 --clock " + clock +
-                      " --keys " + folder.file("keys.txt") + " --dump-text " + folder.file("screen.bin") + " " +
-                      MAGAZINE_DIR + "/GUESSMEM.EXE > /dev/null 2>&1";
-    int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+int guessmem(const TempDir& folder, const std::string& clock, const std::string& keys) {
+    return pc::testing::run_pcrun("--headless --virtual-time --timeout 120 --clock " + clock + " --keys " +
+                                  folder.write("keys.txt", keys) + " --dump-text " + folder.file("screen.bin") + " " +
+                                  MAGAZINE_DIR + "/GUESSMEM.EXE")
+        .code;
 }
 
 std::string row_of(const std::string& dump, int row) {
@@ -60,9 +40,9 @@ std::string trimmed(std::string s) {
 // every run.
 const std::string to_the_game = "{wait 20000}n";
 
-std::string first_puzzle(const Folder& folder, const std::string& clock) {
+std::string first_puzzle(const TempDir& folder, const std::string& clock) {
     EXPECT_EQ(guessmem(folder, clock, to_the_game + "{text " + folder.file("puzzle.bin") + "}{Esc}"), 0);
-    return trimmed(row_of(read_whole(folder.file("puzzle.bin")), 10));
+    return trimmed(row_of(read_file(folder.file("puzzle.bin")), 10));
 }
 
 const char* handle_of(const std::string& letters) {
@@ -100,14 +80,14 @@ std::string solving_keys(std::string puzzle, const std::string& answer, int& swa
 }
 
 TEST(GuessmemRun, AWholeGameSolvedWithPlannedSwaps) {
-    Folder folder;
+    TempDir folder("guessmem");
     const std::string puzzle = first_puzzle(folder, "09:30:00");
     const char* answer = handle_of(puzzle);
     ASSERT_NE(answer, nullptr) << puzzle;
     int swaps = 0;
     std::string keys = solving_keys(puzzle, answer, swaps);
     ASSERT_EQ(guessmem(folder, "09:30:00", to_the_game + keys + "n"), 0);
-    std::string screen = read_whole(folder.file("screen.bin"));
+    std::string screen = read_file(folder.file("screen.bin"));
     EXPECT_EQ(trimmed(row_of(screen, 12)), answer);
     EXPECT_EQ(trimmed(row_of(screen, 14)), "Correct!");
     EXPECT_EQ(trimmed(row_of(screen, 16)), "You made it in " + std::to_string(swaps) + " guesses.");
@@ -115,16 +95,16 @@ TEST(GuessmemRun, AWholeGameSolvedWithPlannedSwaps) {
 }
 
 TEST(GuessmemRun, AnotherClockGivesAnotherGame) {
-    Folder folder;
+    TempDir folder("guessmem");
     std::string at_half_past_nine = first_puzzle(folder, "09:30:00");
     EXPECT_EQ(first_puzzle(folder, "09:30:00"), at_half_past_nine);
     EXPECT_NE(first_puzzle(folder, "17:45:12"), at_half_past_nine);
 }
 
 TEST(GuessmemRun, EscDuringPlayEndsWithAClearScreen) {
-    Folder folder;
+    TempDir folder("guessmem");
     EXPECT_EQ(guessmem(folder, "09:30:00", to_the_game + "{Esc}"), 0);
-    std::string screen = read_whole(folder.file("screen.bin"));
+    std::string screen = read_file(folder.file("screen.bin"));
     ASSERT_EQ(screen.size(), 4000u);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(trimmed(row_of(screen, row)), "") << row;
 }

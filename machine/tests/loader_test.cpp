@@ -1,39 +1,30 @@
 // The program loader, DOS names and pcrun end to end.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "machine/pc.h"
+#include "machine/test_support.h"
 #include "machine/testing.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/pcmachine-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    void write(const std::string& name, const std::string& data) { std::ofstream(path / name, std::ios::binary) << data; }
-};
+using pc::testing::run_pcrun;
+using pc::testing::TempDir;
 
 pc::testing::Options in(const TempDir& d) {
     pc::testing::Options o;
-    o.directory = d.path.string();
+    o.directory = d.path();
     return o;
 }
 
 TEST(Loader, AChildWritesIntoTheSameTextMemoryAndItsExitCodeComesBack) {
-    TempDir d;
-    fs::copy_file(CHILD_PROGRAM, d.path / "CHILD.EXE");
+    TempDir d("pcmachine");
+    fs::copy_file(CHILD_PROGRAM, d.file("CHILD.EXE"));
     pc::testing::Machine m(in(d));
     m.run([] {
         EXPECT_EQ(pc::dos_exec("child.exe", "42 from parent"), 0);
@@ -44,12 +35,12 @@ TEST(Loader, AChildWritesIntoTheSameTextMemoryAndItsExitCodeComesBack) {
 }
 
 TEST(Loader, ReportsDosErrorCodes) {
-    TempDir d;
+    TempDir d("pcmachine");
     d.write("NOTAPROG.EXE", "MZ this is no program of ours");
     d.write("README.TXT", "text");
-    fs::create_directory(d.path / "FOLDER");
-    fs::copy_file(CHILD_PROGRAM, d.path / "NOEXEC.EXE");
-    fs::permissions(d.path / "NOEXEC.EXE", fs::perms::owner_read);
+    fs::create_directory(d.file("FOLDER"));
+    fs::copy_file(CHILD_PROGRAM, d.file("NOEXEC.EXE"));
+    fs::permissions(d.file("NOEXEC.EXE"), fs::perms::owner_read);
     pc::testing::Machine m(in(d));
     m.run([] {
         EXPECT_EQ(pc::dos_exec("MISSING.EXE", ""), 2);
@@ -66,8 +57,8 @@ TEST(Loader, ReportsDosErrorCodes) {
 }
 
 TEST(Loader, AChildThatDiesOfASignalEndsWith255AndTheMachineGoesOn) {
-    TempDir d;
-    fs::copy_file(CHILD_PROGRAM, d.path / "CHILD.EXE");
+    TempDir d("pcmachine");
+    fs::copy_file(CHILD_PROGRAM, d.file("CHILD.EXE"));
     pc::testing::Machine m(in(d));
     m.run([] {
         EXPECT_EQ(pc::dos_exec("CHILD.EXE", "crash"), 0);
@@ -79,8 +70,8 @@ TEST(Loader, AChildThatDiesOfASignalEndsWith255AndTheMachineGoesOn) {
 }
 
 TEST(Files, NamesAreFoundWhateverTheirCaseAndBackslashSeparatesFolders) {
-    TempDir d;
-    fs::create_directory(d.path / "Data");
+    TempDir d("pcmachine");
+    fs::create_directory(d.file("Data"));
     d.write("Data/Glomba.Cfg", "hello");
     pc::testing::Machine m(in(d));
     m.run([] {
@@ -103,34 +94,19 @@ TEST(Files, NamesAreFoundWhateverTheirCaseAndBackslashSeparatesFolders) {
     });
 }
 
-std::string run_pcrun(const std::string& args, int& code) {
-    std::string cmd = std::string(BUILD_DIR) + "/pcrun " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[512];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    int status = pclose(p);
-    code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
-}
-
 TEST(Pcrun, RunsAProgramHeadlessAndEndsWithItsExitCode) {
-    TempDir d;
-    std::string dump = (d.path / "dump.bin").string();
-    int code;
-    run_pcrun("--headless --virtual-time --dump-text " + dump + " " + CHILD_PROGRAM + " 3 words here", code);
+    TempDir d("pcmachine");
+    std::string dump = d.file("dump.bin");
+    int code = run_pcrun("--headless --virtual-time --dump-text " + dump + " " + CHILD_PROGRAM + " 3 words here").code;
     EXPECT_EQ(code, 3);
-    std::ifstream f(dump, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(f)), {});
+    std::string text = pc::testing::read_file(dump);
     ASSERT_EQ(text.size(), 4000u);
     EXPECT_EQ(text.substr(160, 2), std::string("3\x1e"));
     EXPECT_EQ(text[160 + 2 * 8], 'h');
 }
 
 TEST(Pcrun, StopsARunThatOutlivesItsTimeout) {
-    int code;
-    run_pcrun(std::string("--headless --virtual-time --timeout 5 ") + CHILD_PROGRAM + " wait", code);
+    int code = run_pcrun(std::string("--headless --virtual-time --timeout 5 ") + CHILD_PROGRAM + " wait").code;
     EXPECT_EQ(code, 124);
 }
 

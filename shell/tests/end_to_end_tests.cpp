@@ -3,11 +3,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "magazine_dir.h"
 
@@ -16,15 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<uint8_t> read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string text_of(const std::string& path) {
-    auto bytes = read_file(path);
-    return std::string(bytes.begin(), bytes.end());
-}
+using pc::testing::PcrunResult;
+using pc::testing::read_bytes;
 
 std::string dump_row(const std::vector<uint8_t>& dump, int row, int column, int length) {
     std::string s;
@@ -38,12 +28,10 @@ void copy_from_magazine(const MagazineDir& dir, const std::vector<std::string>& 
         fs::copy_file(std::string(MAGAZINE_DIR) + "/" + n, dir.path() + "/" + n, fs::copy_options::overwrite_existing);
 }
 
-int pcrun(const MagazineDir& dir, const std::string& keys, const std::string& extra) {
+PcrunResult pcrun(const MagazineDir& dir, const std::string& keys, const std::string& extra) {
     dir.write("keys.txt", keys);
-    std::string command = "cd '" + dir.path() + "' && '" BUILD_DIR "/pcrun' --headless --virtual-time" +
-                          " --clock 12:00:00 --timeout 600 --keys keys.txt " + extra + " calshell > out.txt 2>&1";
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return pc::testing::run_pcrun(
+        "--headless --virtual-time --clock 12:00:00 --timeout 600 --keys keys.txt " + extra + " calshell", dir.path());
 }
 
 TEST(EndToEnd, QuizSoundTextHelpAndFarewellGiveTheScreenBack) {
@@ -61,20 +49,20 @@ TEST(EndToEnd, QuizSoundTextHelpAndFarewellGiveTheScreenBack) {
     // 1, help, another entry, quit bar and farewell.
     std::string keys = "yn{Space}{PgDn}{Down}{Down}{Up}{PgUp}{End}{Home}{text page.bin}{F1}{text help.bin}{Space}"
                        "{Right}{Enter}{Esc}{text quit.bin}{Esc}{text farewell.bin}{Space}";
-    ASSERT_EQ(pcrun(dir, keys, "--text-screen before.bin --dump-text after.bin"), 0)
-        << text_of(dir.path() + "/out.txt");
-    EXPECT_EQ(read_file(dir.path() + "/after.bin"), before);
+    const PcrunResult run = pcrun(dir, keys, "--text-screen before.bin --dump-text after.bin");
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(read_bytes(dir.path() + "/after.bin"), before);
 
-    auto page = read_file(dir.path() + "/page.bin");
+    auto page = read_bytes(dir.path() + "/page.bin");
     ASSERT_EQ(page.size(), 4000u);
     EXPECT_NE(dump_row(page, 2, 3, 76).find("Welcome to the gL0MbA! Christmas issue!"), std::string::npos);
-    auto help = read_file(dir.path() + "/help.bin");
+    auto help = read_bytes(dir.path() + "/help.bin");
     ASSERT_EQ(help.size(), 4000u);
     EXPECT_EQ(dump_row(help, 12, 12, 3), "ESC");
-    auto quit = read_file(dir.path() + "/quit.bin");
+    auto quit = read_bytes(dir.path() + "/quit.bin");
     ASSERT_EQ(quit.size(), 4000u);
     EXPECT_EQ(uint8_t(dump_row(quit, 1, 3, 1)[0]), 0xED);
-    auto farewell = read_file(dir.path() + "/farewell.bin");
+    auto farewell = read_bytes(dir.path() + "/farewell.bin");
     EXPECT_EQ(farewell.size(), 8000u);  // the 50-row screen
 }
 
@@ -106,7 +94,8 @@ TEST(EndToEnd, ABildEntryAProgramAndABatchFileEachComeBackToTheMenu) {
     std::string keys = "nn{Space}{Right}{Enter}{snap picture.png}{Space}{text after_picture.bin}"
                        "{Right}{Enter}{text after_program.bin}{Right}{Enter}{text after_batch.bin}"
                        "{Esc}{Esc}{Space}";
-    ASSERT_EQ(pcrun(dir, keys, ""), 0) << text_of(dir.path() + "/out.txt");
+    const PcrunResult run = pcrun(dir, keys, "");
+    ASSERT_EQ(run.code, 0) << run.output;
 
     int width = 0, height = 0;
     std::vector<uint8_t> rgb;
@@ -121,13 +110,13 @@ TEST(EndToEnd, ABildEntryAProgramAndABatchFileEachComeBackToTheMenu) {
     const char* titles[] = {"Dog", "Font", "Batch"};
     const char* dumps[] = {"after_picture.bin", "after_program.bin", "after_batch.bin"};
     for (int i = 0; i < 3; ++i) {
-        auto menu = read_file(dir.path() + "/" + dumps[i]);
+        auto menu = read_bytes(dir.path() + "/" + dumps[i]);
         ASSERT_EQ(menu.size(), 4000u) << dumps[i];
         EXPECT_EQ(dump_row(menu, 21, 22, 5), std::string(titles[i]) + std::string(5 - std::strlen(titles[i]), ' '));
         EXPECT_NE(dump_row(menu, 1, 1, 80).find("Error!"), 0u);
     }
     // The batch file ran through the command processor.
-    EXPECT_NE(text_of(dir.path() + "/out.txt").find("Hi from a batch file"), std::string::npos);
+    EXPECT_NE(run.output.find("Hi from a batch file"), std::string::npos);
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "machine/pc.h"
 #include "machine/render.h"
@@ -22,11 +20,6 @@ namespace {
 
 const char* const comspec = "C:\\COMMAND.COM";
 const std::string batch66 = std::string(62, 'B') + ".bat";
-
-std::vector<uint8_t> read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
 
 std::string dump_row(const std::vector<uint8_t>& dump, int row) {
     std::string s;
@@ -118,7 +111,7 @@ TEST_F(Launch, AFailedStartIsReportedAndOutOfMemoryNamed) {
             shell::run_extern_entry();
             return 0;
         });
-        auto screen = read_file(during);
+        auto screen = pc::testing::read_bytes(during);
         ASSERT_EQ(screen.size(), 4000u);
         EXPECT_EQ(dump_row(screen, 1), "Error!");
         if (error == 8) {
@@ -144,7 +137,7 @@ TEST_F(Launch, WithoutComspecTheEmptyNameFailsAndIsReported) {
         EXPECT_NE(shell::exec_error, 0);
         return 0;
     });
-    EXPECT_EQ(dump_row(read_file(during), 1), "Error!");
+    EXPECT_EQ(dump_row(pc::testing::read_bytes(during), 1), "Error!");
 }
 
 TEST_F(Launch, AnimEntriesReportOnlyAFailedStart) {

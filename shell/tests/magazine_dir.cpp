@@ -1,8 +1,6 @@
 #include "magazine_dir.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "machine/pc.h"
 #include "shell/catalogue.h"
@@ -41,29 +39,13 @@ std::vector<uint8_t> picture_file(int seed) {
     return bytes;
 }
 
-MagazineDir::MagazineDir() {
-    char pattern[] = "/tmp/calshell-test-XXXXXX";
-    path_ = mkdtemp(pattern);
-}
-
-MagazineDir::~MagazineDir() {
-    std::error_code ignored;
-    // Read-only files made by a test must not stay behind.
-    for (auto& f : std::filesystem::recursive_directory_iterator(path_, ignored))
-        std::filesystem::permissions(f.path(), std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(path_, ignored);
-}
-
-void MagazineDir::write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
-}
+void MagazineDir::write(const std::string& name, const std::string& bytes) const { folder_.write(name, bytes); }
 
 void MagazineDir::write(const std::string& name, const std::vector<uint8_t>& bytes) const {
     write(name, std::string(bytes.begin(), bytes.end()));
 }
 
-void MagazineDir::remove(const std::string& name) const { std::filesystem::remove(path_ + "/" + name); }
+void MagazineDir::remove(const std::string& name) const { std::filesystem::remove(folder_.file(name)); }
 
 void MagazineDir::write_fixed_files() const {
     write("GLOMBA.002", std::string("disk 1\r\n"));
@@ -77,12 +59,12 @@ void MagazineDir::write_magazine(const std::vector<std::string>& authors,
     write_fixed_files();
     write("GLOMBA.CFG", dos_text(catalogue_lines(authors, entries), true));
     for (const Entry& e : entries)
-        if (!e.file.empty() && !std::filesystem::exists(path_ + "/" + e.file)) write(e.file, std::string());
+        if (!e.file.empty() && !std::filesystem::exists(folder_.file(e.file))) write(e.file, std::string());
 }
 
 pc::testing::Options MagazineDir::options(const std::string& keys) const {
     pc::testing::Options o;
-    o.directory = path_;
+    o.directory = path();
     o.keys = keys;
     return o;
 }

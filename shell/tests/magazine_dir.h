@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/test_support.h"
 #include "machine/testing.h"
 
 namespace shell_test {
@@ -29,12 +30,7 @@ std::vector<uint8_t> picture_file(int seed);
 
 class MagazineDir {
 public:
-    MagazineDir();
-    ~MagazineDir();
-    MagazineDir(const MagazineDir&) = delete;
-    MagazineDir& operator=(const MagazineDir&) = delete;
-
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return folder_.path(); }
     void write(const std::string& name, const std::string& bytes) const;
     void write(const std::string& name, const std::vector<uint8_t>& bytes) const;
     void remove(const std::string& name) const;
@@ -47,7 +43,7 @@ public:
     pc::testing::Options options(const std::string& keys = "") const;
 
 private:
-    std::string path_;
+    pc::testing::TempDir folder_{"calshell-test"};
 };
 
 // The shell's usual authors and a small catalogue of text entries.

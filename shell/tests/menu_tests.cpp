@@ -2,9 +2,6 @@
 // that move between entries.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "machine/pc.h"
 #include "machine/testing.h"
 #include "magazine_dir.h"
@@ -19,11 +16,6 @@ using namespace shell_test;
 namespace {
 
 std::vector<uint8_t> text_screen() { return std::vector<uint8_t>(pc::text_memory(), pc::text_memory() + 4000); }
-
-std::vector<uint8_t> read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
 
 std::string dump_row(const std::vector<uint8_t>& dump, int row, int column, int length) {
     std::string s;
@@ -162,7 +154,7 @@ TEST_F(MenuKeys, TheHelpScreenPutsTheScreenBackExactly) {
     });
     EXPECT_EQ(after, before);
     EXPECT_EQ(shell::last_key, ' ');
-    auto help = read_file(during);
+    auto help = pc::testing::read_bytes(during);
     ASSERT_EQ(help.size(), 4000u);
     EXPECT_EQ(dump_row(help, 6, 12, 26), "Left and Right cursor keys");
     EXPECT_EQ(dump_row(help, 12, 12, 3), "ESC");
@@ -189,7 +181,7 @@ TEST_F(MenuKeys, TheQuitBarWaitsForTheSweepAndPutsTheTopRowBack) {
     // All but the clock, which may have moved on.
     for (size_t i = 0; i < 4000; ++i)
         if (i / 160 != 22 || i % 160 < 51 * 2 || i % 160 >= 59 * 2) ASSERT_EQ(after[i], before[i]) << i;
-    auto bar = read_file(during);
+    auto bar = pc::testing::read_bytes(during);
     ASSERT_EQ(bar.size(), 4000u);
     EXPECT_EQ(dump_row(bar, 1, 5, 46), "Press ESC to quit or any other key to continue");
     EXPECT_EQ(uint8_t(dump_row(bar, 1, 3, 1)[0]), 0xED);

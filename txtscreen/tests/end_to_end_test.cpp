@@ -2,13 +2,11 @@
 // dump each leaves matches its placement, and Ctrl+Break ends with 255.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "machine/test_support.h"
 #include "txtscreen/tests/placement.h"
 
 using namespace txtscreen_test;
@@ -21,19 +19,13 @@ struct Ended {
 };
 
 Ended run_build(int n, const std::string& keys) {
-    const std::string dir = std::string(BUILD_DIR) + "/txtscreen_e2e";
-    std::system(("mkdir -p " + dir).c_str());
-    const std::string key_file = dir + "/keys" + std::to_string(n), dump_file = dir + "/dump" + std::to_string(n);
-    std::ofstream(key_file) << keys;
-    std::remove(dump_file.c_str());
-    const std::string command = std::string(BUILD_DIR) + "/pcrun --headless --virtual-time --timeout 60 --keys " +
-                                key_file + " --dump-text " + dump_file + " " + MAGAZINE_DIR + "/TXTSCR" +
-                                std::to_string(n) + ".EXE > /dev/null";
+    const pc::testing::TempDir dir("txtscreen_e2e");
     Ended e;
-    const int status = std::system(command.c_str());
-    e.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(dump_file, std::ios::binary);
-    e.dump.assign(std::istreambuf_iterator<char>(in), {});
+    e.code = pc::testing::run_pcrun("--headless --virtual-time --timeout 60 --keys " + dir.write("keys", keys) +
+                                    " --dump-text " + dir.file("dump") + " " + MAGAZINE_DIR + "/TXTSCR" +
+                                    std::to_string(n) + ".EXE")
+                 .code;
+    e.dump = pc::testing::read_bytes(dir.file("dump"));
     return e;
 }
 

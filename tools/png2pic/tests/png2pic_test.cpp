@@ -2,14 +2,13 @@
 // component, and refuses what a picture file cannot hold.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "machine/test_support.h"
 #include "tools/png2pic/picture_file.h"
 
 namespace {
@@ -17,11 +16,8 @@ namespace {
 using picture_file::Picture;
 
 std::string temp_path(const std::string& name) {
-    static std::string dir = [] {
-        char tmpl[] = "/tmp/png2pic_test_XXXXXX";
-        return std::string(mkdtemp(tmpl));
-    }();
-    return dir + "/" + name;
+    static const pc::testing::TempDir dir("png2pic_test");
+    return dir.file(name);
 }
 
 // Writes a PNG of any size and colour type, straight through libpng, so the
@@ -60,20 +56,15 @@ std::vector<uint8_t> pattern_indices() {
     return v;
 }
 
-std::vector<uint8_t> file_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+std::string last_output;  // standard output and error of the last run
 
 int run_tool(const std::string& command) {
-    int status = system((command + " 2>" + temp_path("stderr.txt")).c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    pc::testing::PcrunResult run = pc::testing::run_command(command);
+    last_output = run.output;
+    return run.code;
 }
 
-std::string tool_stderr() {
-    auto bytes = file_bytes(temp_path("stderr.txt"));
-    return std::string(bytes.begin(), bytes.end());
-}
+std::string tool_stderr() { return last_output; }
 
 TEST(Png2Pic, RoundTripKeepsIndicesAndTopSixBits) {
     auto palette = odd_palette();
@@ -81,7 +72,7 @@ TEST(Png2Pic, RoundTripKeepsIndicesAndTopSixBits) {
     write_test_png(temp_path("in.png"), 320, 200, PNG_COLOR_TYPE_PALETTE, 8, palette, indices);
 
     ASSERT_EQ(run_tool(std::string(PNG2PIC) + " " + temp_path("in.png") + " " + temp_path("a.pic")), 0);
-    auto pic = file_bytes(temp_path("a.pic"));
+    auto pic = pc::testing::read_bytes(temp_path("a.pic"));
     ASSERT_EQ(pic.size(), 64778u);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(pic[i], 0) << "header byte " << i;
     for (int e = 0; e < 256; ++e) {
@@ -164,7 +155,7 @@ TEST(Png2Pic, BrokenAndMissingInput) {
 
     // A PNG cut off in its image data.
     write_test_png(temp_path("whole.png"), 320, 200, PNG_COLOR_TYPE_PALETTE, 8, odd_palette(), pattern_indices());
-    auto bytes = file_bytes(temp_path("whole.png"));
+    auto bytes = pc::testing::read_bytes(temp_path("whole.png"));
     bytes.resize(bytes.size() / 2);
     { std::ofstream(temp_path("cut.png"), std::ios::binary).write((const char*)bytes.data(), bytes.size()); }
     EXPECT_FALSE(picture_file::read_png(temp_path("cut.png"), p, error));

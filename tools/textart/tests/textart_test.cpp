@@ -3,15 +3,12 @@
 // the tables that add_text_art builds.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <sys/wait.h>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "art/sample_art.h"
+#include "machine/test_support.h"
 #include "textart.h"
 
 namespace {
@@ -208,21 +205,17 @@ TEST(GeneratedTable, HoldsTheCellsOfTheArtFile) {
 
 // The command line, as the build and an editor run it.
 struct CommandLine : ::testing::Test {
-    std::string dir = ::testing::TempDir();
-    std::string err = dir + "textart_stderr.txt";
+    pc::testing::TempDir folder{"textart_test"};
+    std::string dir = folder.path() + "/";
+    std::string output;  // standard output and error of the last run
 
     int textart(const std::string& args) {
-        std::string cmd = std::string(TEXTART) + " " + args + " 2>" + err;
-        int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        pc::testing::PcrunResult run = pc::testing::run_command(std::string(TEXTART) + " " + args);
+        output = run.output;
+        return run.code;
     }
-    std::string stderr_text() { return read(err); }
-    static std::string read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string stderr_text() { return output; }
+    static std::string read(const std::string& path) { return pc::testing::read_file(path); }
     static void write(const std::string& path, const std::string& data) {
         std::ofstream(path, std::ios::binary) << data;
     }
