@@ -135,9 +135,9 @@ std::vector<uint8_t> preview_glyphs(const Options& o, int height) {
 
 // The art placed on a screen of 80 columns as draw_image places it: image row
 // i goes to byte offset (y - 1 + i) * 160 + 2 * x; what falls outside is cut.
-std::vector<uint8_t> draw_on_screen(const textart::Art& art, const std::string& spec, int screen_rows) {
+std::vector<uint8_t> draw_on_screen(const textart::Art& art, const std::string& placement, int screen_rows) {
     std::vector<std::string> parts;
-    std::stringstream ss(spec);
+    std::stringstream ss(placement);
     for (std::string p; std::getline(ss, p, ',');) parts.push_back(p);
     if (parts.size() < 2 || parts.size() > 3) throw textart::Error("--draw takes X,Y or X,Y,BYTES");
     int x = number(parts[0], "x"), y = number(parts[1], "y");
