@@ -1,6 +1,7 @@
 // PeltonChat: the start screen, then for ever the user's line and the
-// dog's typed answer. Ctrl+Break ("^C", exit code 255) is the only way out
-// (chat/ctrl_break.h).
+// dog's typed answer. Ctrl+Break is the only way out: the console notes it
+// and acts at the next key read or right after the next text written
+// ("^C", exit code 255).
 #pragma once
 
 namespace chat {

@@ -1,7 +1,6 @@
 // The endless exchange: the user's line, read and thrown away, and the
 // dog's random answer.
 #include "chat/chat_flow.h"
-#include "chat/ctrl_break.h"
 #include "chat/phrases.h"
 #include "chat/random.h"
 #include "chat/typing.h"
@@ -18,25 +17,24 @@ char user_line[user_line_length];
 void read_user_line() {
     pc::con_text_color(light_grey);
     pc::con_readln(user_line, user_line_length);
-    end_line();
+    pc::con_writeln();
 }
 
 void dog_answer() {
     pc::con_text_color(light_blue);
     if (pc::con_wherey() > last_answer_row) pc::con_clrscr();
     type_phrase(phrase_table[random_draw(phrase_slots) - 1]);
-    end_line();
+    pc::con_writeln();
 }
 
 void run_chat() {
     pc::con_set_break_check(true);
-    clear_break_flag();
     take_screen();
     start_screen();
     for (;;) {
         read_user_line();
         dog_answer();
-        end_line();
+        pc::con_writeln();
     }
 }
 

@@ -2,7 +2,6 @@
 // dog's first words.
 #include "art/pelton_logo.h"
 #include "chat/chat_flow.h"
-#include "chat/ctrl_break.h"
 #include "chat/random.h"
 #include "chat/typing.h"
 #include "machine/pc.h"
@@ -48,7 +47,7 @@ void start_screen() {
 
     pc::con_clrscr();
     pc::con_text_color(light_red);
-    write_line(title_text);
+    pc::con_writeln(title_text);
 
     ts::draw_image(art::pelton_logo, logo_x, logo_y, art::pelton_logo_rows,
                    art::pelton_logo_columns * 2);
@@ -56,10 +55,10 @@ void start_screen() {
     // The help lines cover the logo's first two rows, which hold almost
     // nothing.
     pc::con_text_color(light_grey);
-    end_line();
-    write_line(help_line_1);
-    write_line(help_line_2);
-    end_line();
+    pc::con_writeln();
+    pc::con_writeln(help_line_1);
+    pc::con_writeln(help_line_2);
+    pc::con_writeln();
 
     pc::con_gotoxy(1, 1);
     ts::cursor_off();
@@ -68,14 +67,14 @@ void start_screen() {
 
     pc::con_gotoxy(1, 7);
     pc::con_text_color(red);
-    write_line("Pelton avbryter");
-    write_line("f\x94r en pratstund:");  // "för en pratstund:"
-    end_line();
+    pc::con_writeln("Pelton avbryter");
+    pc::con_writeln("f\x94r en pratstund:");  // "för en pratstund:"
+    pc::con_writeln();
 
     pc::con_text_color(light_blue);
     type_phrase("Hejsan hej!");
-    end_line();
-    end_line();
+    pc::con_writeln();
+    pc::con_writeln();
 }
 
 }  // namespace chat

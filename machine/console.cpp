@@ -198,8 +198,11 @@ void con_write(const char* text, size_t length) {
 void con_write(const char* text) { con_write(text, std::strlen(text)); }
 
 void con_writeln(const char* text) {
-    con_write(text);
-    con_write("\r\n", 2);
+    service();
+    for (const char* c = text; *c; ++c) put(uint8_t(*c));
+    put(13);
+    put(10);
+    check_break();
 }
 
 char con_readkey() {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "chat/chat_flow.h"
-#include "chat/ctrl_break.h"
 #include "chat/tests/chat_test_support.h"
 #include "machine/pc.h"
 #include "machine/testing.h"
@@ -38,7 +37,7 @@ TEST(CtrlBreak, PendingBeforeATextOfSeveralCharactersWaitsForTheWholeText) {
     const int code = m.run([&] {
         pc::con_gotoxy(1, 7);
         chat_test::press_ctrl_break(m);
-        chat::write_line("Pelton avbryter");
+        pc::con_writeln("Pelton avbryter");
         return 0;
     });
     EXPECT_EQ(code, 255);
