@@ -41,10 +41,9 @@ TEST(Fades, OutReachesBlackAndInReachesTheExactTarget) {
     });
     EXPECT_EQ(after_out, std::vector<uint8_t>(768, 0));
     EXPECT_EQ(after_in, target);
-    // 64 steps of two retrace waits each at about 70 Hz (1.8 s), plus the
-    // time the machine charges for the 768 port writes of each step.
-    EXPECT_GT(out_ns, 1'500'000'000u);
-    EXPECT_LT(out_ns, 3'500'000'000u);
+    // 64 steps of two retrace waits each: 128 frames at 70.086 Hz, 1.83 s.
+    EXPECT_GT(out_ns, 1'780'000'000u);
+    EXPECT_LT(out_ns, 1'880'000'000u);
 }
 
 TEST(Fades, GetPaletteReadsFromTheFirstEntryGiven) {
