@@ -1,0 +1,120 @@
+// The main sequence of the intro.
+#include "intro/intro_flow.h"
+
+#include <cstring>
+
+#include "intro/scroller.h"
+#include "machine/pc.h"
+
+namespace intro {
+
+ConventionalBuffers buffers;
+
+namespace {
+
+constexpr uint8_t mode_graphics = 0x13, mode_text = 0x03;
+
+void set_mode(uint8_t mode) {
+    pc::Registers in, out;
+    in.ax = mode;
+    pc::call_interrupt(0x10, in, out);
+}
+
+bool key_waiting() {
+    pc::Registers in, out;
+    in.ax = 0x0100;
+    return (pc::call_interrupt(0x16, in, out) & pc::flag_zero) == 0;
+}
+
+void take_key() {
+    pc::Registers in, out;
+    in.ax = 0x0000;
+    pc::call_interrupt(0x16, in, out);
+}
+
+void show_end_screen() {
+    const int length = intro_data.end_screen_length < end_screen_size ? intro_data.end_screen_length : end_screen_size;
+    std::memcpy(pc::far_pointer(0xB800, 0), intro_data.end_screen, size_t(length));
+}
+
+void print_line_feed_text() {
+    pc::Registers in, out;
+    in.ax = 0x0900;
+    in.ds = buffers.segment;
+    in.dx = buffers.line_feed_text;
+    pc::call_interrupt(0x21, in, out);
+}
+
+}  // namespace
+
+uint8_t* buffer_at(uint16_t offset) { return pc::far_pointer(buffers.segment, offset); }
+
+bool set_up_buffers() {
+    buffers.fade_a = 0;
+    buffers.fade_b = palette_size;
+    buffers.palette = 2 * palette_size;
+    buffers.line_feed_text = 3 * palette_size;
+    const int bytes = 3 * palette_size + line_feed_text_size + 1;
+    pc::Registers in, out;
+    in.ax = 0x4800;
+    in.bx = uint16_t((bytes + 15) / 16);
+    if (pc::call_interrupt(0x21, in, out) & pc::flag_carry) return false;
+    buffers.segment = out.ax;
+    std::memcpy(buffer_at(buffers.palette), intro_data.palette, palette_size);
+    uint8_t* text = buffer_at(buffers.line_feed_text);
+    std::memcpy(text, intro_data.line_feed_text, line_feed_text_size);
+    text[line_feed_text_size] = '$';  // DOS stops here even if the text lacks its own end
+    return true;
+}
+
+void release_buffers() {
+    pc::Registers in, out;
+    in.ax = 0x4900;
+    in.es = buffers.segment;
+    pc::call_interrupt(0x21, in, out);
+}
+
+void load_dac(uint16_t buffer_offset, uint16_t first, uint16_t count) {
+    pc::Registers in, out;
+    in.ax = 0x1012;
+    in.bx = first;
+    in.cx = count;
+    in.es = buffers.segment;
+    in.dx = buffer_offset;
+    pc::call_interrupt(0x10, in, out);
+}
+
+void read_dac(uint16_t buffer_offset, uint16_t first, uint16_t count) {
+    pc::Registers in, out;
+    in.ax = 0x1017;
+    in.bx = first;
+    in.cx = count;
+    in.es = buffers.segment;
+    in.dx = buffer_offset;
+    pc::call_interrupt(0x10, in, out);
+}
+
+int run_intro() {
+    if (!set_up_buffers()) return 0;  // nothing shown: DOS had no memory for the DAC buffers
+    start_effect();
+    set_mode(mode_graphics);
+    install_key_filter();
+    reset_scroller();
+    show_effect();
+    while (true) {
+        scroll_step();
+        cycle_colours();
+        present_frame();
+        if (key_waiting()) break;
+    }
+    take_key();
+    remove_key_filter();
+    exit_effect();
+    set_mode(mode_text);
+    show_end_screen();
+    print_line_feed_text();
+    release_buffers();
+    return 0;
+}
+
+}  // namespace intro

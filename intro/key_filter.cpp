@@ -1,0 +1,62 @@
+// The keyboard filter: while the intro runs, only Esc and the keypad's
+// minus and plus reach the BIOS (and so end the intro); every other byte
+// from the keyboard, releases and prefixes too, is acknowledged and dropped.
+#include <cstring>
+
+#include "intro/intro_flow.h"
+#include "machine/pc.h"
+
+namespace intro {
+
+namespace {
+
+constexpr uint16_t keyboard_data = 0x60, keyboard_control = 0x61, interrupt_controller = 0x20;
+constexpr uint8_t end_of_interrupt = 0x20;
+constexpr uint8_t scan_esc = 0x01, scan_keypad_minus = 0x4A, scan_keypad_plus = 0x4E;
+constexpr uint16_t keyboard_vector_offset = 0x09 * 4;
+
+uint32_t kept_vector;  // the handler before key_filter
+
+uint8_t* keyboard_vector() { return pc::far_pointer(0, keyboard_vector_offset); }
+
+uint32_t read_vector() {
+    const uint8_t* v = keyboard_vector();
+    return uint32_t(v[0] | v[1] << 8) | uint32_t(v[2] | v[3] << 8) << 16;
+}
+
+void write_vector(uint32_t address) {
+    uint8_t* v = keyboard_vector();
+    v[0] = uint8_t(address);
+    v[1] = uint8_t(address >> 8);
+    v[2] = uint8_t(address >> 16);
+    v[3] = uint8_t(address >> 24);
+}
+
+}  // namespace
+
+void key_filter() {
+    const uint8_t code = pc::inb(keyboard_data);
+    if (code == scan_esc || code == scan_keypad_minus || code == scan_keypad_plus) {
+        pc::chain_interrupt(kept_vector);
+        return;
+    }
+    const uint8_t control = pc::inb(keyboard_control);
+    pc::outb(keyboard_control, uint8_t(control | 0x80));
+    pc::outb(keyboard_control, control);
+    pc::outb(interrupt_controller, end_of_interrupt);
+}
+
+void install_key_filter() {
+    pc::disable_interrupts();
+    kept_vector = read_vector();
+    write_vector(pc::handler_address(key_filter));
+    pc::enable_interrupts();
+}
+
+void remove_key_filter() {
+    pc::disable_interrupts();
+    write_vector(kept_vector);
+    pc::enable_interrupts();
+}
+
+}  // namespace intro
