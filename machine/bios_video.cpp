@@ -150,7 +150,10 @@ void video_set_mode(uint8_t mode) {
     v.crtc[0x18] = 0xFF;
     v.seq[2] = 0x0F;
     v.seq[4] = mode == 0x13 ? 0x0E : info->text ? 0x02 : 0x06;
+    std::memset(v.gc, 0, sizeof v.gc);
     v.gc[5] = mode == 0x13 ? 0x40 : 0x00;
+    v.gc[7] = 0x0F;
+    v.gc[8] = 0xFF;
     v.gc[6] = info->text ? 0x0E : 0x05;
     v.misc_output = mode == 7 ? 0x66 : 0x67;
     load_default_dac(mode);

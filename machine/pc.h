@@ -29,6 +29,12 @@ uint8_t* mono_text_memory();  // B000:0000
 uint8_t* video_memory();      // A000:0000
 uint8_t* bios_data();         // 0040:0000
 
+// VGA memory at A000:offset through the graphics controller, for the planar
+// modes: map mask, write modes 0-3, set/reset, rotate, function, bit mask,
+// latches, read modes 0 and 1. In mode 13h they read and write the linear view.
+uint8_t vga_read(uint16_t offset);
+void vga_write(uint16_t offset, uint8_t value);
+
 // ---------------------------------------------------------------- registers
 struct Registers {
     uint16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0, ds = 0, es = 0;

@@ -343,3 +343,80 @@ TEST(SharedMemory, TheMachineHasNoNameAnyoneElseCouldOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+uint8_t plane(pc::testing::Machine& m, uint16_t offset, int p) { return m.state().vram[offset * 4 + p]; }
+
+TEST(VgaPlanes, WriteModesMapMaskAndBitMaskShapeWhatReachesThePlanes) {
+    pc::testing::Machine m;
+    m.run([] {
+        pc::video_set_mode(0x12);
+        // Write mode 0, map mask: only planes 0 and 2.
+        pc::outb(0x3C4, 2);
+        pc::outb(0x3C5, 0x05);
+        pc::vga_write(10, 0xA5);
+        // Set/reset on every plane with colour 9 (planes 0 and 3), all planes enabled.
+        pc::outb(0x3C5, 0x0F);
+        pc::outw(0x3CE, 0x0900);
+        pc::outw(0x3CE, 0x0F01);
+        pc::vga_write(20, 0x00);
+        pc::outw(0x3CE, 0x0001);
+        // Bit mask keeps what the latches hold: read first, then change one pixel.
+        pc::vga_read(20);
+        pc::outw(0x3CE, 0x8008);
+        pc::outw(0x3CE, 0x0205);  // write mode 2: the value's bits are the colour
+        pc::vga_write(20, 0x06);
+        pc::outw(0x3CE, 0xFF08);
+        pc::outw(0x3CE, 0x0005);
+        return 0;
+    });
+    EXPECT_EQ(plane(m, 10, 0), 0xA5);
+    EXPECT_EQ(plane(m, 10, 1), 0x00);
+    EXPECT_EQ(plane(m, 10, 2), 0xA5);
+    EXPECT_EQ(plane(m, 10, 3), 0x00);
+    // Pixel 0 of byte 20 became colour 6, the other seven stayed colour 9.
+    EXPECT_EQ(plane(m, 20, 0), 0x7F);
+    EXPECT_EQ(plane(m, 20, 1), 0x80);
+    EXPECT_EQ(plane(m, 20, 2), 0x80);
+    EXPECT_EQ(plane(m, 20, 3), 0x7F);
+}
+
+TEST(VgaPlanes, ReadModesAndTheLatchCopyOfWriteModeOne) {
+    pc::testing::Machine m;
+    uint8_t plane2 = 0, compare = 0;
+    m.run([&] {
+        pc::video_set_mode(0x12);
+        pc::outw(0x3CE, 0x0C00);  // set/reset colour 12 (planes 2 and 3)
+        pc::outw(0x3CE, 0x0F01);
+        pc::outw(0x3CE, 0xF008);  // left four pixels only
+        pc::vga_write(5, 0);
+        pc::outw(0x3CE, 0x0001);
+        pc::outw(0x3CE, 0xFF08);
+        pc::outw(0x3CE, 0x0204);  // read map: plane 2
+        plane2 = pc::vga_read(5);
+        pc::outw(0x3CE, 0x0C02);  // colour compare 12, all planes count
+        pc::outw(0x3CE, 0x0805);  // read mode 1
+        compare = pc::vga_read(5);
+        pc::outw(0x3CE, 0x0105);  // write mode 1: the latches go back out
+        pc::vga_write(6, 0x00);
+        pc::outw(0x3CE, 0x0005);
+        return 0;
+    });
+    EXPECT_EQ(plane2, 0xF0);
+    EXPECT_EQ(compare, 0xF0);
+    for (int p = 0; p < 4; ++p) EXPECT_EQ(plane(m, 6, p), plane(m, 5, p));
+}
+
+TEST(VgaPlanes, ChainFourIsTheLinearViewOfModeThirteen) {
+    pc::testing::Machine m;
+    m.run([] {
+        pc::video_set_mode(0x13);
+        pc::vga_write(321, 77);
+        EXPECT_EQ(pc::video_memory()[321], 77);
+        EXPECT_EQ(pc::vga_read(321), 77);
+        return 0;
+    });
+}
+
+}  // namespace
