@@ -1,0 +1,76 @@
+// glomba.041 under pcrun, headless in machine time, stepped frame by frame
+// by the key script: the picture with the strip over its top, and the end
+// screen left behind after Esc.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "art/intro_end_screen.h"
+#include "intro/intro_data.h"
+#include "machine/test_support.h"
+#include "tools/png2pic/picture_file.h"
+
+namespace {
+
+struct Png {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    const uint8_t* at(int x, int y) const { return &rgb[size_t(y * width + x) * 3]; }
+};
+
+bool read_png(const std::string& path, Png& png) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = PNG_FORMAT_RGB;
+    png.rgb.resize(PNG_IMAGE_SIZE(image));
+    png.width = int(image.width);
+    png.height = int(image.height);
+    return png_image_finish_read(&image, nullptr, png.rgb.data(), 0, nullptr) != 0;
+}
+
+bool shows_colour(const uint8_t* rgb, int index) {
+    const uint8_t* p = &intro::intro_data.palette[index * 3];
+    for (int k = 0; k < 3; ++k)
+        if (std::abs(int(rgb[k]) - int(picture_file::dac_to_8bit(p[k]))) > 4) return false;
+    return true;
+}
+
+TEST(IntroUnderPcrun, ThePictureWithTheStripAndAfterEscTheEndScreen) {
+    const pc::testing::TempDir dir("intro_e2e");
+    // 36 s in, the name has come in from the right; then Esc.
+    const std::string keys = "{wait 2000}{snap " + dir.file("early.png") + "}{wait 34000}{snap " +
+                             dir.file("name.png") + "}{Esc}";
+    const auto run = pc::testing::run_pcrun("--headless --virtual-time --timeout 120 --keys " +
+                                            dir.write("keys", keys) + " --dump-text " + dir.file("end.bin") + " " +
+                                            MAGAZINE_DIR + "/glomba.041");
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(pc::testing::read_bytes(dir.file("end.bin")),
+              std::vector<uint8_t>(art::intro_end_screen, art::intro_end_screen + 4000));
+
+    for (const char* name : {"early.png", "name.png"}) {
+        SCOPED_TRACE(name);
+        Png png;
+        ASSERT_TRUE(read_png(dir.file(name), png));
+        ASSERT_EQ(png.width, 320);
+        ASSERT_EQ(png.height, 200);
+        int wrong = 0;
+        for (int y = 10; y < 200; ++y)
+            for (int x = 0; x < 320; ++x) wrong += !shows_colour(png.at(x, y), intro::intro_data.picture[y * 320 + x]);
+        EXPECT_EQ(wrong, 0) << "picture below the strip";
+    }
+    Png early, named;
+    ASSERT_TRUE(read_png(dir.file("early.png"), early));
+    ASSERT_TRUE(read_png(dir.file("name.png"), named));
+    // Early on only blanks have come in: the strip's background from the right.
+    EXPECT_TRUE(shows_colour(early.at(319, 5), 158));
+    int face = 0;
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 320; ++x) face += shows_colour(named.at(x, y), 44);
+    EXPECT_GT(face, 100) << "the name's letters in the strip";
+}
+
+}  // namespace

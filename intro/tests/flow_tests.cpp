@@ -1,0 +1,96 @@
+// The whole run in a machine: which keys end it, the end screen, the cursor
+// below it, the exit code and the keyboard vector given back.
+#include <gtest/gtest.h>
+
+#include "art/intro_end_screen.h"
+#include "intro/intro_flow.h"
+#include "intro/tests/intro_fixture.h"
+#include "machine/pc.h"
+
+using namespace intro;
+using namespace intro_test;
+
+namespace {
+
+struct Ended {
+    int code = -1;
+    uint32_t vector_before = 0, vector_after = 0;
+    uint64_t ended_ns = 0;
+    bool keys_left = false;
+    std::vector<uint8_t> dump;
+    int cursor_row = -1;
+};
+
+// The intro with the build's data, quick effects, and a key script.
+Ended run_intro_with(const std::string& keys, const std::function<void()>& before = {}) {
+    intro_data.start_effect = 1;
+    intro_data.show_effect = 1;
+    intro_data.exit_effect = 1;
+    pc::testing::Options options;
+    options.keys = keys;
+    options.timeout_seconds = 120;
+    pc::testing::Machine m(options);
+    Ended r;
+    r.code = m.run([&] {
+        r.vector_before = pc::get_vector(9);
+        if (before) before();
+        const int code = run_intro();
+        r.vector_after = pc::get_vector(9);
+        uint16_t key;
+        r.keys_left = pc::keyboard_peek(key);
+        return code;
+    });
+    r.ended_ns = m.now_ns();
+    r.dump = m.text_dump();
+    r.cursor_row = m.state().bda[0x51];
+    return r;
+}
+
+class Flow : public IntroTest {};
+
+TEST_F(Flow, EscAndTheKeypadsMinusAndPlusEndTheIntroWithTheEndScreen) {
+    for (const char* key : {"{Esc}", "{KPMinus}", "{KPPlus}"}) {
+        SCOPED_TRACE(key);
+        const Ended r = run_intro_with(std::string("{wait 500}") + key);
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(r.vector_after, r.vector_before);
+        EXPECT_FALSE(r.keys_left);
+        ASSERT_EQ(r.dump.size(), 4000u);
+        EXPECT_EQ(0, std::memcmp(r.dump.data(), art::intro_end_screen, 4000));
+        EXPECT_EQ(r.cursor_row, 23);  // the line-feed text: 23 lines down
+    }
+}
+
+TEST_F(Flow, EveryOtherKeyReleaseAndPrefixIsDropped) {
+    const Ended r = run_intro_with("a1{Enter}{Space}{F1}{Left}{Del}{CtrlBreak}{CtrlC}{Backspace}-+{wait 3000}{Esc}");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_GE(r.ended_ns, 3'000'000'000ull);
+    EXPECT_FALSE(r.keys_left);  // nothing but Esc reached the BIOS, and that was taken
+    EXPECT_EQ(r.vector_after, r.vector_before);
+}
+
+TEST_F(Flow, AKeyAlreadyWaitingEndsTheIntroAfterItsFirstFrame) {
+    const Ended r = run_intro_with("", [] {
+        uint8_t* bda = pc::bios_data();
+        const uint16_t tail = uint16_t(bda[0x1C] | bda[0x1D] << 8);
+        bda[tail] = 'x';
+        bda[tail + 1] = 0x2D;
+        const uint16_t next = tail + 2 >= 0x3E ? 0x1E : uint16_t(tail + 2);
+        bda[0x1C] = uint8_t(next);
+        bda[0x1D] = uint8_t(next >> 8);
+    });
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(scroller.text_position, 0);  // one glyph read
+    EXPECT_EQ(scroller.pixel_counter, 1);  // and moved once
+    EXPECT_FALSE(r.keys_left);
+}
+
+TEST_F(Flow, AShorterEndScreenShowsOnlyItsFirstCells) {
+    intro_data.end_screen_length = 160;
+    const Ended r = run_intro_with("{Esc}");
+    ASSERT_EQ(r.dump.size(), 4000u);
+    EXPECT_EQ(0, std::memcmp(r.dump.data(), art::intro_end_screen, 160));
+    for (int i = 160; i < 4000; i += 2) ASSERT_EQ(r.dump[i], ' ') << i;
+}
+
+}  // namespace

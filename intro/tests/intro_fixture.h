@@ -1,0 +1,56 @@
+// Shared pieces of the intro's tests: the build's data put back after each
+// test, a palette whose entries all differ, and a font sheet whose glyph
+// cells are filled with their own character code, so the strip tells which
+// glyph went where.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "intro/intro_data.h"
+#include "intro/scroller.h"
+#include "machine/testing.h"
+
+namespace intro_test {
+
+constexpr uint8_t top_left_cell = 0xAA;  // what codes at offset 0 show
+
+inline uint8_t test_palette[768];
+inline uint8_t test_sheet[64000];
+inline uint16_t test_glyphs[256];
+
+class IntroTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::memcpy(&saved_, &intro::intro_data, sizeof saved_);
+        for (int i = 0; i < 768; ++i) test_palette[i] = uint8_t((i / 3 + (i % 3) * 21) % 64);
+        std::memset(test_sheet, 0, sizeof test_sheet);
+        for (int c = 0; c < 256; ++c) {
+            test_glyphs[c] = uint16_t((c / 32) * 10 * 320 + (c % 32) * 9);
+            for (int r = 0; r < 10; ++r)
+                std::memset(test_sheet + test_glyphs[c] + r * 320, c == 0 ? top_left_cell : c, 9);
+        }
+    }
+    void TearDown() override { std::memcpy(&intro::intro_data, &saved_, sizeof saved_); }
+
+    // The test font and palette, and `text` as the whole scroll text.
+    void use_test_data(const std::string& text) {
+        intro::IntroData& d = intro::intro_data;
+        d.palette = test_palette;
+        d.font_sheet = test_sheet;
+        d.glyph_table = test_glyphs;
+        std::memset(d.scroll_text, 0, sizeof d.scroll_text);
+        std::memcpy(d.scroll_text, text.data(), text.size());
+    }
+
+private:
+    intro::IntroData saved_;
+};
+
+// Strip byte at column `x` of row `r`.
+inline uint8_t strip_at(int x, int r = 0) { return intro::scroller.scroll_buffer[r * intro::strip_row_length() + x]; }
+
+}  // namespace intro_test
