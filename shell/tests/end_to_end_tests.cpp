@@ -37,9 +37,13 @@ PcrunResult pcrun(const MagazineDir& dir, const std::string& keys, const std::st
 TEST(EndToEnd, QuizSoundTextHelpAndFarewellGiveTheScreenBack) {
     MagazineDir dir;
     // The whole magazine, since the catalogue names all of its files; the
-    // start-up picture and the player are stand-ins.
-    for (const auto& e : fs::directory_iterator(MAGAZINE_DIR))
-        if (e.is_regular_file()) copy_from_magazine(dir, {e.path().filename().string()});
+    // start-up picture and the player are stand-ins. The intro and the
+    // self-displaying picture stay out: their keyboard handling would take
+    // the keys meant for the shell.
+    for (const auto& e : fs::directory_iterator(MAGAZINE_DIR)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_regular_file() && name != "glomba.041" && name != "glomba.042") copy_from_magazine(dir, {name});
+    }
     dir.write("GLOMBA.DAT", std::string("player"));
     dir.write("glomba.043", picture_file(43));
     std::vector<uint8_t> before(4000);
