@@ -9,11 +9,11 @@
 // in the loader while its child runs), so the program side needs no locks.
 // The host process (pcrun) reads video memory, registers and the DAC to draw
 // them; a torn read only shows a half-updated frame, as a real monitor
-// would. The host writes into exactly two places, both single-producer
-// single-consumer rings with acquire/release indices: the keyboard
-// controller queue (host -> program) and nothing else; the program writes
-// the audio event ring (program -> host). Flags the host sets (stop) are
-// std::atomic.
+// would. Data crosses between host and program only through two
+// single-producer single-consumer rings with acquire/release indices: the
+// keyboard controller queue (host -> program) and the audio event ring
+// (program -> host). The few values the other side reads while they change
+// (the stop request, the speaker frequency) are std::atomic.
 #pragma once
 
 #include <atomic>
