@@ -1,0 +1,4 @@
+echo before
+:label
+G
+echo not reached

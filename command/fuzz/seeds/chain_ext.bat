@@ -1,0 +1,1 @@
+@ g.bat with args

@@ -1,0 +1,10 @@
+echo one
+echo twoPROG
+
+
+   
+@
+@@
+ECHO.x
+ECHOx
+exit now

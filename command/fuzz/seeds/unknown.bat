@@ -1,0 +1,8 @@
+NOPE
+C:\DOS\FORMAT C:
+..\X
+PROG.COM
+PROG/a
+PROG=b
+"PROG"
+A.B.C.D
