@@ -13,7 +13,8 @@ ProcessState P;
 namespace {
 
 alignas(16) uint8_t conventional_memory[0xA0000];
-uint8_t rom_sink[0x10000];  // reads of ROM and unmapped space
+uint8_t video_bios[0x8000];  // C000h: the video BIOS ROM (no signatures of its own)
+uint8_t rom_sink[0x10000];   // reads of other ROM and unmapped space
 
 int64_t host_monotonic_ns() {
     timespec ts;
@@ -106,6 +107,7 @@ uint8_t* far_pointer(uint16_t segment, uint16_t offset) {
     if (linear < 0xB0000) return S->vram + (linear - 0xA0000);
     if (linear < 0xB8000) return S->mono_text + (linear - 0xB0000);
     if (linear < 0xC0000) return S->colour_text + (linear - 0xB8000);
+    if (linear < 0xC8000) return video_bios + (linear - 0xC0000);
     std::memset(rom_sink, 0, sizeof rom_sink);
     return rom_sink;
 }

@@ -2,6 +2,7 @@
 // software interrupts to the BIOS's handlers or the program's own.
 #include <cstring>
 
+#include "machine/hooks.h"
 #include "machine/internal.h"
 
 namespace pc {
@@ -108,9 +109,15 @@ void bios_timer_tick() {
     raise_interrupt(0x1C);
 }
 
+std::function<bool(uint8_t, Registers&, uint16_t&)> interrupt_answer;
+
 uint16_t call_interrupt(uint8_t number, const Registers& in, Registers& out) {
     service();
     out = in;
+    if (interrupt_answer) {
+        uint16_t flags = flag_interrupt;
+        if (interrupt_answer(number, out, flags)) return flags;
+    }
     uint32_t v = ivt()[number];
     if (uint16_t(v >> 16) == program_segment) {
         dispatch(v);

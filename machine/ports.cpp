@@ -3,6 +3,7 @@
 // the interrupt controller.
 #include <time.h>
 
+#include "machine/hooks.h"
 #include "machine/internal.h"
 
 namespace pc {
@@ -54,8 +55,15 @@ uint8_t status_register_read() {
     return value;
 }
 
+std::function<void(uint16_t, uint8_t)> port_write_watch;
+std::function<bool(uint16_t, uint8_t&)> port_read_answer;
+
 uint8_t inb(uint16_t port) {
     service(Poll::port);
+    if (port_read_answer) {
+        uint8_t v;
+        if (port_read_answer(port, v)) return v;
+    }
     switch (port) {
     case 0x3C6: case 0x3C7: case 0x3C8: case 0x3C9: return dac_read(port);
     case 0x3DA: case 0x3BA: return status_register_read();
@@ -73,6 +81,7 @@ uint8_t inb(uint16_t port) {
 
 void outb(uint16_t port, uint8_t value) {
     service(Poll::port);
+    if (port_write_watch) port_write_watch(port, value);
     switch (port) {
     case 0x3C6: case 0x3C7: case 0x3C8: case 0x3C9: dac_write(port, value); return;
     case 0x3C0: case 0x3C2: case 0x3C4: case 0x3C5: case 0x3CE: case 0x3CF:

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "machine/hooks.h"
 #include "machine/internal.h"
 #include "machine/loader.h"
 #include "machine/render.h"
@@ -54,6 +55,9 @@ Machine::Machine(const Options& options) : impl_(new Impl) {
 Machine::~Machine() {
     captured_output = nullptr;
     loader_hook = nullptr;
+    port_write_watch = nullptr;
+    port_read_answer = nullptr;
+    interrupt_answer = nullptr;
     unsetenv(machine_fd_variable);
     if (!impl_->old_dir.empty() && chdir(impl_->old_dir.c_str()) != 0) std::perror("chdir");
     munmap(impl_->state, sizeof(SharedState));

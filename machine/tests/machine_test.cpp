@@ -420,3 +420,40 @@ TEST(VgaPlanes, ChainFourIsTheLinearViewOfModeThirteen) {
 }
 
 }  // namespace
+
+#include "machine/hooks.h"
+
+namespace {
+
+TEST(Hooks, TestsCanStandInForHardwareTheMachineLacks) {
+    pc::testing::Machine m;
+    std::vector<std::pair<uint16_t, uint8_t>> writes;
+    pc::port_write_watch = [&](uint16_t port, uint8_t v) { writes.push_back({port, v}); };
+    pc::port_read_answer = [](uint16_t port, uint8_t& v) {
+        if (port != 0x3DE) return false;
+        v = 0x5A;
+        return true;
+    };
+    pc::interrupt_answer = [](uint8_t n, pc::Registers& r, uint16_t&) {
+        if (n != 0x10 || r.ax != 0x4F00) return false;
+        r.ax = 0x004F;
+        return true;
+    };
+    m.run([] {
+        pc::outb(0x3DE, 0x1A);
+        EXPECT_EQ(pc::inb(0x3DE), 0x5A);
+        EXPECT_EQ(pc::inb(0x3DF), 0xFF);
+        pc::Registers in, out;
+        in.ax = 0x4F00;
+        pc::call_interrupt(0x10, in, out);
+        EXPECT_EQ(out.ax, 0x004F);
+        // The video BIOS area keeps what a test puts there.
+        std::memcpy(pc::far_pointer(0xC000, 0x7D), "VGA=", 4);
+        EXPECT_EQ(std::memcmp(pc::far_pointer(0xC000, 0x7D), "VGA=", 4), 0);
+        return 0;
+    });
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].first, 0x3DE);
+}
+
+}  // namespace
