@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, when they are missing.
 # Usage: tools/install-deps.sh [--fuzz]   (--fuzz adds clang for the fuzz targets)
 set -e
-packages="cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev"
+packages="cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libopenmpt-dev libgtest-dev libgmock-dev libbenchmark-dev"
 [ "$1" = "--fuzz" ] && packages="$packages clang libclang-rt-14-dev"
 missing=""
 for p in $packages; do
