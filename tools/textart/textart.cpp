@@ -161,6 +161,13 @@ bool parse_size(const std::string& s, int& columns, int& rows) {
     return columns >= 1 && rows >= 1 && columns <= 1000 && rows <= 1000;
 }
 
+// True when "colours:" is the first line from `from` on that is no comment
+// and not blank.
+bool colours_header_at(const std::vector<std::string>& lines, size_t from) {
+    while (from < lines.size() && is_comment_or_blank(lines[from])) ++from;
+    return from < lines.size() && trim(lines[from]) == "colours:";
+}
+
 // The value after "key:" when the line is that key, else false.
 bool key_value(const std::string& text, const char* key, std::string& value) {
     std::string k = key;
@@ -294,10 +301,14 @@ Art parse_art(const std::string& text, const std::string& file) {
     }
     const std::string size_text = std::to_string(C) + "x" + std::to_string(R);
 
-    // Character layer: exactly R lines, taken as they are.
+    // Character layer: exactly R lines, taken as they are. A row that reads
+    // "colours:" (a screen dump can hold one) is a row like any other when
+    // the colour layer's header follows the R rows; otherwise it is taken
+    // for that header, and the layer is short.
     ++i;
+    const bool header_after_rows = colours_header_at(lines, i + R);
     for (int r = 0; r < R; ++r, ++i) {
-        if (i == n || trim(lines[i]) == "colours:")
+        if (i == n || (!header_after_rows && trim(lines[i]) == "colours:"))
             fail(file, i + 1, 1, "\"chars:\" has " + std::to_string(r) + " rows; size " + size_text + " needs " +
                                      std::to_string(R));
         std::vector<char32_t> row = decode(lines[i], file, i + 1);

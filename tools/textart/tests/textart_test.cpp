@@ -140,6 +140,24 @@ TEST(ArtFile, DumpToArtToCellsGivesTheSameCells) {
     EXPECT_NE(text.find("default: 07\n"), std::string::npos);  // the most common attribute
 }
 
+TEST(ArtFile, ADumpRowThatReadsAsTheColourHeaderComesBack) {
+    // A screen showing "colours:" (or "  colours:  ") at the start of a row.
+    for (const std::string row : {"colours:", "  colours:  "}) {
+        Art art;
+        art.name = "dump";
+        art.columns = 12;
+        art.rows = 3;
+        art.cells.assign(12 * 3 * 2, 0);
+        for (int k = 0; k < 12 * 3; ++k) {
+            art.cells[k * 2] = k / 12 == 1 && k % 12 < int(row.size()) ? uint8_t(row[k % 12]) : uint8_t('x');
+            art.cells[k * 2 + 1] = uint8_t(k % 3 ? 0x07 : 0x1F);
+        }
+        Art back = textart::parse_art(textart::write_art(art), "dump.art");
+        EXPECT_EQ(back.rows, 3) << row;
+        EXPECT_EQ(back.cells, art.cells) << row;
+    }
+}
+
 textart::Font sample_font() {
     textart::Font font;
     font.name = "f";
