@@ -19,6 +19,7 @@
 
 #include "host/window.h"
 #include "machine/audio.h"
+#include "machine/music_render.h"
 #include "machine/render.h"
 #include "machine/session.h"
 
@@ -221,7 +222,10 @@ int main(int argc, char** argv) {
         return bool(done);
     };
     // The audio ring is drained all the time, so that the program never waits.
+    // A recording mixes the speaker and the sound kit's music, both in
+    // machine time.
     pc::SpeakerSynth synth;
+    pc::MusicSynth music;
     std::vector<int16_t> samples;
     std::atomic<bool> audio_stop{false};
     std::thread audio([&] {
@@ -234,7 +238,9 @@ int main(int argc, char** argv) {
                 synth.event(e);
                 samples.clear();
                 synth.render_until(e.time_ns, samples);
-                if (!record_audio.empty()) wav.write(samples);
+                music.mix_until(e.time_ns, samples);
+                music.event(e, *state, samples);
+                wav.write(samples);
             }
             if (audio_stop && !any) return;
             if (!any) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -259,7 +265,9 @@ int main(int argc, char** argv) {
     audio.join();
     if (!record_audio.empty()) {
         samples.clear();
-        synth.render_until(machine_now(*state), samples);
+        const uint64_t end = machine_now(*state);
+        synth.render_until(end, samples);
+        music.mix_until(end, samples);
         wav.write(samples);
         wav.close();
     }

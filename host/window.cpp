@@ -3,7 +3,9 @@
 // The window thread only reads the shared state to draw it (a torn read
 // shows a half-updated frame, as a real monitor would), pushes scan codes
 // into the keyboard controller's queue, and the audio callback reads the
-// speaker frequency, an atomic. Nothing else of the machine is touched.
+// speaker frequency, an atomic, and mixes in the sound kit's music, which the
+// window thread loads from the shared music area when it starts. Nothing
+// else of the machine is touched.
 #include "host/window.h"
 
 #include <SDL.h>
@@ -16,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "machine/music_render.h"
 #include "machine/render.h"
 
 namespace pc::host {
@@ -233,6 +236,7 @@ struct Speaker {
     const std::atomic<uint32_t>* hz;
     uint32_t phase;  // position in the period, in 1/rate steps
     int rate;
+    openmpt_module* music;  // changed by the window thread with the device locked
 };
 
 void speaker_callback(void* user, Uint8* stream, int length) {
@@ -244,12 +248,34 @@ void speaker_callback(void* user, Uint8* stream, int length) {
     if (hz == 0 || hz > rate / 2) {
         std::memset(stream, 0, size_t(length));
         sp.phase = 0;
-        return;
+    } else {
+        for (int i = 0; i < n; ++i) {
+            out[i] = sp.phase < rate / 2 ? speaker_amplitude : int16_t(-speaker_amplitude);
+            sp.phase = (sp.phase + hz) % rate;
+        }
     }
-    for (int i = 0; i < n; ++i) {
-        out[i] = sp.phase < rate / 2 ? speaker_amplitude : int16_t(-speaker_amplitude);
-        sp.phase = (sp.phase + hz) % rate;
-    }
+    mix_module(sp.music, sp.rate, out, size_t(n));
+}
+
+// Follows the sound kit: a new start loads the module afresh, a stop drops it.
+struct LiveMusic {
+    bool on = false;
+    uint32_t serial = 0;
+};
+
+void follow_music(const SharedState& state, SDL_AudioDeviceID audio, Speaker& speaker, LiveMusic& live) {
+    const bool playing = state.music.playing.load(std::memory_order_acquire) != 0;
+    const uint32_t serial = state.music.serial.load(std::memory_order_acquire);
+    if (playing == live.on && serial == live.serial) return;
+    live.on = playing;
+    live.serial = serial;
+    openmpt_module* next = nullptr;
+    if (playing && state.music.size <= music_capacity) next = open_module(state.music.data, state.music.size);
+    SDL_LockAudioDevice(audio);
+    openmpt_module* old = speaker.music;
+    speaker.music = next;
+    SDL_UnlockAudioDevice(audio);
+    close_module(old);
 }
 
 // Whether a sound server or device is there at all. Without one, SDL's
@@ -380,7 +406,8 @@ bool run_window(SharedState& state, const WindowOptions& options, const std::fun
     }
     SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
 
-    Speaker speaker{&state.speaker_hz_now, 0, 44100};
+    Speaker speaker{&state.speaker_hz_now, 0, 44100, nullptr};
+    LiveMusic live_music;
     SDL_AudioDeviceID audio = 0;
     if (options.sound && !sound_device_present()) {
         std::fprintf(stderr, "pcrun: no sound: this computer has no sound device or sound server\n");
@@ -458,6 +485,7 @@ bool run_window(SharedState& state, const WindowOptions& options, const std::fun
         }
         keyboard.flush();
         if (closed) break;
+        if (audio) follow_music(state, audio, speaker, live_music);
 
         if (host_ns() < next_frame) continue;
         next_frame += frame_ns;
@@ -485,6 +513,7 @@ bool run_window(SharedState& state, const WindowOptions& options, const std::fun
     SDL_StopTextInput();
 
     if (audio) SDL_CloseAudioDevice(audio);
+    close_module(speaker.music);
     if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (texture) SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);

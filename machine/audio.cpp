@@ -32,7 +32,9 @@ void put_u32(uint8_t* p, uint32_t v) {
 
 }  // namespace
 
-void SpeakerSynth::event(const AudioEvent& e) { pending_.push_back({e.time_ns, e.speaker_hz}); }
+void SpeakerSynth::event(const AudioEvent& e) {
+    if (e.kind == audio_speaker) pending_.push_back({e.time_ns, e.speaker_hz});
+}
 
 void SpeakerSynth::render_until(uint64_t until_ns, std::vector<int16_t>& out) {
     const uint64_t end = sample_at(until_ns);

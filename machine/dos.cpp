@@ -168,6 +168,7 @@ void dos_init_process(const char* tail) {
     init_vectors();
     block_count = 0;
     exit_handler_count = 0;
+    soundkit_init_process();
     terminating = false;
     line_length = line_pos = 0;
     std::snprintf(tail_copy, sizeof tail_copy, "%s", tail ? tail : "");

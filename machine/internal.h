@@ -85,6 +85,7 @@ void speaker_update();
 void dos_init_process(const char* tail);
 uint16_t resolve_dos_name(const char* name, std::string& host_path);
 void run_exit_handlers();
+void soundkit_init_process();  // the sound kit as a new program finds it: nothing loaded
 [[noreturn]] void terminate_process(int code);
 void write_host_stream(int fd, const char* data, size_t n);
 

@@ -96,7 +96,7 @@ void speaker_update() {
     if (hz == S->speaker_hz_now.load(std::memory_order_relaxed)) return;
     S->speaker_hz_now.store(hz, std::memory_order_release);
     if (!S->record_audio) return;
-    AudioEvent e{now_ns(), hz, 0};
+    AudioEvent e{now_ns(), hz, audio_speaker};
     // The host drains the ring as the run goes; wait for room rather than
     // lose an event.
     for (int tries = 0; !S->audio_events.push(e) && tries < 5000; ++tries) {

@@ -23,13 +23,14 @@
 namespace pc {
 
 constexpr uint32_t state_magic = 0x50434D31;  // "PCM1"
-constexpr uint32_t state_version = 1;
+constexpr uint32_t state_version = 2;
 
 constexpr size_t vram_size = 256 * 1024;   // four planes of 64 KB
 constexpr size_t text_size = 32 * 1024;    // B800h and B000h windows
 constexpr size_t font_size = 8 * 8192;     // eight font blocks, 32 bytes a glyph
 constexpr int max_depth = 16;               // nesting of programs
 constexpr size_t script_capacity = 256 * 1024;
+constexpr size_t music_capacity = 1024 * 1024;  // the largest module the sound kit takes
 
 // VGA DAC: 256 entries of three 6-bit components.
 struct Dac {
@@ -106,10 +107,36 @@ struct Ring {
 };
 
 // One change of the sound output, in machine time.
+enum AudioEventKind : uint32_t {
+    audio_speaker = 0,      // the speaker's frequency changed to speaker_hz
+    audio_music_start = 1,  // the module in SharedState::music plays from its start
+    audio_music_stop = 2,   // the music stops
+};
 struct AudioEvent {
     uint64_t time_ns;
-    uint32_t speaker_hz;      // 0: speaker silent
-    uint32_t reserved;
+    uint32_t speaker_hz;      // 0: speaker silent (audio_speaker only)
+    uint32_t kind;            // AudioEventKind
+};
+
+// The sound card in the machine, as the sound kit finds it.
+enum SoundCardType : uint8_t {
+    card_none = 0, card_gus = 1, card_sb10 = 2, card_sb20 = 3, card_sbpro = 4, card_sb16 = 5, card_pas = 6,
+};
+struct SoundCard {
+    uint8_t type;             // SoundCardType
+    uint8_t irq;
+    uint8_t dma;              // 8-bit DMA channel
+    uint8_t high_dma;         // 16-bit DMA channel (SB16), 0: none
+    uint16_t base;
+};
+
+// The module the sound kit loaded, for the host to play. The program
+// writes it before it pushes audio_music_start; the host reads it after.
+struct Music {
+    uint32_t size;                   // bytes in data
+    std::atomic<uint32_t> playing;   // 1 from the start to the stop (live playback)
+    std::atomic<uint32_t> serial;    // counts the starts; a new start restarts the module
+    uint8_t data[music_capacity];
 };
 
 // One running program (a level of the DOS process stack).
@@ -167,6 +194,8 @@ struct SharedState {
     Ring<256, ScanEntry> scan_queue;       // host -> program
     Ring<8192, AudioEvent> audio_events;   // program -> host
     std::atomic<uint32_t> speaker_hz_now;  // for live playback
+    SoundCard sound_card;
+    Music music;
 
     KeyScript script;
 
