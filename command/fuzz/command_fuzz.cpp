@@ -56,6 +56,7 @@ bool names_itself(std::string_view text) {
         size_t end = text.find('\n', start);
         if (end == text.npos) end = text.size();
         std::string line(text.substr(start, end - start));
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         const char* p = line.c_str();
         while (is_blank(*p)) ++p;
         if (*p == '@') ++p;
