@@ -58,9 +58,7 @@ bool names_itself(std::string_view text) {
         std::string line(text.substr(start, end - start));
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const char* p = line.c_str();
-        while (is_blank(*p)) ++p;
-        if (*p == '@') ++p;
-        while (is_blank(*p)) ++p;
+        while (is_blank(*p) || *p == '@') ++p;  // the batch line's @ and run_line's own
         std::string stem;
         while (!ends_word(*p) && *p != '.') stem += upper(*p++);
         if (stem == "F") return true;
