@@ -77,6 +77,9 @@ void run_batch(const char* name) {
 
     static char line[max_line + 1];
     while (!processor.exit_requested && read_batch_line(line)) {
+        // Between lines Ctrl+Break ends the batch file ("^C", exit code 255):
+        // the way out of a batch file that runs itself over and over.
+        pc::con_keypressed();
         const char* text = skip_blanks(line);
         if (*text == ':') continue;  // a label
         bool quiet = *text == '@';

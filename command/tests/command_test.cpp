@@ -268,3 +268,14 @@ TEST_F(CommandTest, WithoutATailItIsAPromptUntilExit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CommandTest, CtrlBreakEndsABatchFileThatRunsItselfForEver) {
+    file("LOOP.BAT", "@ECHO OFF\r\nECHO round\r\nLOOP\r\n");
+    Outcome r = run(" /C LOOP.BAT", "{wait 5}{CtrlBreak}");  // a few rounds, then the break
+    EXPECT_EQ(r.code, 255);
+    EXPECT_NE(r.output.find("round"), std::string::npos);
+}
+
+}  // namespace
