@@ -1,0 +1,47 @@
+// selfpic's start-up and main sequence: the command-line switches, the
+// messages, the fades, the wait for a key or for a number of seconds with
+// its timer-tick hook, and the exit code.
+#pragma once
+
+#include <cstdint>
+
+namespace selfpic {
+
+constexpr uint16_t wait_for_key = 0xFFFF;
+constexpr uint16_t ticks_per_second = 18;
+constexpr int fade_steps = 256;
+
+struct RunState {
+    uint16_t adapter_code;     // adapter_none until chosen
+    uint8_t banked;            // FFh: the picture goes through 64 KB banks
+    uint8_t keep_graphics;     // FFh after /DIS
+    uint8_t fade;              // FFh after /FAD
+    uint16_t key_ends_wait;    // FFFFh after /KEY
+    uint16_t wait_seconds;     // wait_for_key, or 0 to 99
+    uint8_t exit_code;
+    uint16_t tick_countdown;   // shared with tick_hook
+    uint32_t saved_tick_vector;
+    uint8_t fade_palette[768];
+};
+extern RunState run;
+
+// The run state as the program starts.
+void reset_run_state();
+
+// The whole program: returns the exit code (or ends through DOS at once
+// for /VER and ?).
+int selfpic_main();
+
+void parse_switches();
+void fade_in();
+void fade_out();
+void timed_wait();
+void tick_hook();
+
+// Messages, written with DOS function 09h.
+void print_help();
+void print_version();
+void print_no_adapter();
+void print_inappropriate_card();
+
+}  // namespace selfpic

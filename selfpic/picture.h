@@ -1,0 +1,60 @@
+// The picture that selfpic carries in its own program image, and its
+// drawing into video memory line by line: plain modes through the line
+// table, the planar 16-colour modes plane by plane through the sequencer's
+// map mask, and the 640 x 480 x 256 super VGA modes through 64 KB banks.
+#pragma once
+
+#include <cstdint>
+
+namespace selfpic {
+
+// Offsets of the picture header in the program image.
+constexpr uint32_t header_pixel_data_offset = 0x09;
+constexpr uint32_t header_width = 0x0B;
+constexpr uint32_t header_height = 0x0D;
+constexpr uint32_t header_bytes_per_line = 0x0F;
+constexpr uint32_t header_plane_count = 0x11;
+constexpr uint32_t header_compression = 0x13;
+constexpr uint32_t header_creator = 0x1D;
+constexpr uint32_t header_palette = 0x36;
+constexpr uint32_t header_end = header_palette + 768;  // 336h
+constexpr uint16_t compression_rle = 2;
+
+// The program image this run shows: the built-in one unless a test puts
+// another in its place before `read_picture_header`.
+struct ProgramImage {
+    const uint8_t* bytes;
+    uint32_t size;
+};
+extern ProgramImage program_image;
+extern const ProgramImage built_in_image;
+
+// The header as read at start-up. `pixel_data` is the pixel data offset
+// raised to the next multiple of 16.
+struct PictureHeader {
+    uint32_t pixel_data;
+    uint16_t width, height, bytes_per_line, plane_count, compression;
+    uint8_t palette[768];  // red, green, blue, 8 bits each
+};
+extern PictureHeader picture;
+
+// Reads the header from `program_image` (an image too short for a header
+// reads as a picture of no lines with a black palette).
+void read_picture_header();
+inline bool is_256_colour_picture() { return picture.plane_count > 4; }
+
+// Filled by set_display_mode. Plain modes: line_table[y] is the offset of
+// line y. Banked modes: line_table[2y] is the offset within the bank and
+// line_table[2y + 1] the bank word: bank number in the low byte, non-zero
+// high byte when the line may run past the end of its bank.
+constexpr int max_plain_lines = 960;
+constexpr int max_banked_lines = 480;
+struct ScreenDescription {
+    uint16_t screen_width, screen_rows, screen_bytes_per_line, video_segment;
+    uint16_t line_table[max_plain_lines];
+};
+extern ScreenDescription screen;
+
+void draw_picture();
+
+}  // namespace selfpic

@@ -1,0 +1,126 @@
+// The main sequence end to end in the test machine: the exit codes, the
+// key wait, the timed wait with and without /KEY, /DIS and the refusals.
+#include <string>
+
+#include "selfpic/tests/selfpic_fixture.h"
+
+namespace {
+
+using namespace selfpic;
+using selfpic_test::make_image;
+using selfpic_test::SelfpicTest;
+
+// A key put into the BIOS buffer as if typed before the program looked.
+void type_ahead(uint16_t code) {
+    pc::Registers r, out;
+    r.ax = 0x0500;
+    r.cx = code;
+    pc::call_interrupt(0x16, r, out);
+}
+
+struct RefusalCase {
+    const char* tail;
+    uint16_t planes;
+};
+
+TEST_F(SelfpicTest, AnAdapterThatCannotShowThePictureIsRefusedWithExitCode2) {
+    const RefusalCase cases[] = {{"/CGA", 4}, {"/HER", 4}, {"/cga", 2}, {"/EGA", 8}};
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.tail);
+        use_image(make_image({16, 2, 16, c.planes, 1}, std::vector<uint8_t>(256, 0)));
+        pc::testing::Machine m;
+        EXPECT_EQ(m.run(selfpic_main, c.tail), 2);
+        EXPECT_EQ(m.console_output(), "Inappropriate video card.\r\n");
+        EXPECT_EQ(m.state().bda[0x49], 3) << "no mode was set";
+    }
+}
+
+TEST_F(SelfpicTest, WithoutSwitchesTheKeyEndsTheProgramAndIsItsExitCode) {
+    pc::testing::Machine m(selfpic_test::with_keys("{wait 500}q"));
+    EXPECT_EQ(m.run(selfpic_main, ""), 'q');
+    EXPECT_EQ(m.state().bda[0x49], 3);
+    EXPECT_EQ(m.console_output(), "");
+}
+
+TEST_F(SelfpicTest, AnExtendedKeyGivesExitCode0) {
+    pc::testing::Machine m(selfpic_test::with_keys("{F1}"));
+    EXPECT_EQ(m.run(selfpic_main, "/VGA"), 0);
+}
+
+TEST_F(SelfpicTest, DisEndsInGraphicsModeWithThePictureShown) {
+    pc::testing::Machine m(selfpic_test::with_keys("x"));
+    EXPECT_EQ(m.run(selfpic_main, "/DIS"), 'x');
+    EXPECT_EQ(m.state().bda[0x49], 0x12);
+    EXPECT_EQ(m.screen().width, 640);
+}
+
+TEST_F(SelfpicTest, W00DoesNotWaitAndEndsWith0) {
+    pc::testing::Machine m;
+    int vector_sets = 0;
+    pc::interrupt_answer = [&](uint8_t number, pc::Registers& r, uint16_t&) {
+        vector_sets += number == 0x21 && pc::high(r.ax) == 0x25;
+        return false;
+    };
+    EXPECT_EQ(m.run(selfpic_main, "/W00 /FAD"), 0);
+    EXPECT_EQ(vector_sets, 0) << "no timed wait";
+    EXPECT_EQ(m.state().bda[0x49], 3);
+}
+
+TEST_F(SelfpicTest, W99WaitsFor1782Ticks) {
+    pc::testing::Machine m;
+    uint32_t ticks = 0;
+    EXPECT_EQ(m.run([&] {
+        start();
+        run.wait_seconds = 99;
+        const uint32_t first = pc::bios_ticks();
+        const uint32_t vector = pc::get_vector(0x1C);
+        timed_wait();
+        ticks = pc::bios_ticks() - first;
+        return pc::get_vector(0x1C) == vector ? 0 : 1;
+    }), 0) << "the tick vector is put back";
+    EXPECT_GE(ticks, 1782u);
+    EXPECT_LE(ticks, 1783u);
+}
+
+TEST_F(SelfpicTest, WithoutKeyAWaitingKeyIsIgnoredUntilTheTimeRunsOut) {
+    pc::testing::Machine m;
+    uint32_t ticks = 0;
+    EXPECT_EQ(m.run([&] {
+        type_ahead(0x1E61);
+        const uint32_t first = pc::bios_ticks();
+        const int code = selfpic_main();
+        ticks = pc::bios_ticks() - first;
+        return code;
+    }, "/W1"), 0);
+    EXPECT_GE(ticks, 18u);
+}
+
+TEST_F(SelfpicTest, WithKeyAKeyEndsTheWaitAndStaysInTheBuffer) {
+    pc::testing::Machine m;
+    uint32_t ticks = 0;
+    uint16_t left = 0;
+    EXPECT_EQ(m.run([&] {
+        type_ahead(0x1E61);
+        const uint32_t first = pc::bios_ticks();
+        const int code = selfpic_main();
+        ticks = pc::bios_ticks() - first;
+        if (!pc::keyboard_peek(left)) left = 0;
+        return code;
+    }, "/W9 /KEY"), 'a');
+    EXPECT_LE(ticks, 2u);
+    EXPECT_EQ(left, 0x1E61);
+}
+
+TEST_F(SelfpicTest, AKeyTypedDuringAKeyWaitEndsItWithinATick) {
+    pc::testing::Machine m(selfpic_test::with_keys("{wait 2000}z"));
+    uint64_t took = 0;
+    EXPECT_EQ(m.run([&] {
+        const uint64_t t = pc::machine_time_ns();
+        const int code = selfpic_main();
+        took = pc::machine_time_ns() - t;
+        return code;
+    }, "/W20/KEY"), 'z');
+    EXPECT_LT(took, 2'200'000'000u);
+}
+
+}  // namespace

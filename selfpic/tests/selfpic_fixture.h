@@ -1,0 +1,96 @@
+// Shared pieces of selfpic's tests: small program images made to order,
+// the built-in image and the machine's stand-ins put back after each test,
+// and a watch on port writes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "machine/hooks.h"
+#include "machine/pc.h"
+#include "machine/testing.h"
+#include "selfpic/adapters.h"
+#include "selfpic/flow.h"
+#include "selfpic/picture.h"
+
+namespace selfpic_test {
+
+struct ImageSpec {
+    uint16_t width = 16, height = 2, bytes_per_line = 2, planes = 4, compression = 1;
+};
+
+// A program image: header, a palette whose entries all differ, and `pixels`
+// behind an unaligned pixel data offset (raised to 0x540 at start-up).
+inline std::vector<uint8_t> make_image(const ImageSpec& s, const std::vector<uint8_t>& pixels) {
+    std::vector<uint8_t> b(0x540, 0);
+    auto put16 = [&](size_t at, uint16_t v) {
+        b[at] = uint8_t(v);
+        b[at + 1] = uint8_t(v >> 8);
+    };
+    b[0] = 0xE9;
+    put16(0x09, 0x0536);
+    put16(0x0B, s.width);
+    put16(0x0D, s.height);
+    put16(0x0F, s.bytes_per_line);
+    put16(0x11, s.planes);
+    put16(0x13, s.compression);
+    for (int i = 0; i < 768; ++i) b[0x36 + i] = uint8_t(17 + i * 7);
+    b.insert(b.end(), pixels.begin(), pixels.end());
+    return b;
+}
+
+// Fresh run state and header, as the program has them after its first step.
+inline void start_run() {
+    selfpic::reset_run_state();
+    selfpic::read_picture_header();
+}
+
+// A machine whose key script is `keys`.
+inline pc::testing::Options with_keys(const char* keys) {
+    pc::testing::Options o;
+    o.keys = keys;
+    return o;
+}
+
+using PortWrite = std::pair<uint16_t, uint8_t>;
+
+class SelfpicTest : public ::testing::Test {
+protected:
+    // The video BIOS area keeps what a test wrote there into the next
+    // machine of the same process, so its signatures are wiped each time.
+    void SetUp() override { clear_video_rom(); }
+    static void clear_video_rom() { std::memset(pc::far_pointer(0xC000, 0), 0, 0x8000); }
+    void TearDown() override {
+        clear_video_rom();
+        selfpic::program_image = selfpic::built_in_image;
+        pc::port_write_watch = nullptr;
+        pc::port_read_answer = nullptr;
+        pc::interrupt_answer = nullptr;
+    }
+    void use_image(const std::vector<uint8_t>& image) {
+        image_ = image;
+        selfpic::program_image = selfpic::ProgramImage{image_.data(), uint32_t(image_.size())};
+    }
+    static void start() { start_run(); }
+    void watch_ports() {
+        writes.clear();
+        pc::port_write_watch = [this](uint16_t port, uint8_t value) { writes.emplace_back(port, value); };
+    }
+    std::vector<PortWrite> writes;
+
+private:
+    std::vector<uint8_t> image_;
+};
+
+// Byte `offset` of plane `plane` in the planar modes, through read map select.
+inline uint8_t plane_byte(int plane, uint16_t offset) {
+    pc::outb(0x3CE, 0x04);
+    pc::outb(0x3CF, uint8_t(plane));
+    return pc::vga_read(offset);
+}
+
+}  // namespace selfpic_test

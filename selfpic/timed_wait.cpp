@@ -1,0 +1,60 @@
+// timed_wait: n seconds counted in timer ticks by tick_hook on the BIOS's
+// timer-tick user interrupt 1Ch. The hook is the only writer of the
+// countdown while it is installed; the main flow only reads it.
+#include "machine/pc.h"
+#include "selfpic/flow.h"
+
+namespace selfpic {
+
+namespace {
+
+constexpr uint8_t tick_interrupt = 0x1C;
+
+uint32_t get_tick_vector() {
+    pc::Registers r, out;
+    r.ax = 0x3500 | tick_interrupt;
+    pc::call_interrupt(0x21, r, out);
+    return uint32_t(out.es) << 16 | out.bx;
+}
+
+void set_tick_vector(uint32_t address) {
+    pc::Registers r, out;
+    r.ax = 0x2500 | tick_interrupt;
+    r.ds = uint16_t(address >> 16);
+    r.dx = uint16_t(address);
+    pc::call_interrupt(0x21, r, out);
+}
+
+}  // namespace
+
+void tick_hook() {
+    pc::enable_interrupts();
+    if (run.tick_countdown == 0) return;
+    if (run.key_ends_wait) {
+        pc::Registers r, out;
+        r.ax = 0x0100;
+        if (!(pc::call_interrupt(0x16, r, out) & pc::flag_zero)) {
+            run.tick_countdown = 1;
+            run.exit_code = pc::low(out.ax);
+        }
+    }
+    --run.tick_countdown;
+}
+
+void timed_wait() {
+    pc::disable_interrupts();
+    run.saved_tick_vector = get_tick_vector();
+    pc::enable_interrupts();
+    pc::disable_interrupts();
+    set_tick_vector(pc::handler_address(tick_hook));
+    pc::enable_interrupts();
+    run.tick_countdown = uint16_t(run.wait_seconds * ticks_per_second);
+    // The processor's spin on the countdown; a millisecond at a time is
+    // given to the machine so the timer can tick.
+    while (run.tick_countdown != 0) pc::bios_wait_us(1000);
+    pc::disable_interrupts();
+    set_tick_vector(run.saved_tick_vector);
+    pc::enable_interrupts();
+}
+
+}  // namespace selfpic
