@@ -41,6 +41,8 @@ void check_stop() {
 
 uint8_t* conventional() { return conventional_memory; }
 
+void clear_process_rom() { std::memset(video_bios, 0, sizeof video_bios); }
+
 uint64_t now_ns() {
     if (S->virtual_time) return S->virtual_now_ns;
     return uint64_t(host_monotonic_ns() - S->real_base_ns);

@@ -165,6 +165,7 @@ void dos_init_process(const char* tail) {
     P = ProcessState{};
     P.test_mode = test;
     std::memset(conventional(), 0, 0xA0000);
+    clear_process_rom();
     init_vectors();
     block_count = 0;
     exit_handler_count = 0;

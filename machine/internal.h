@@ -47,6 +47,7 @@ struct ProgramExit {
 
 // Conventional memory of this process (640 KB, IVT at 0, PSP, DOS heap).
 uint8_t* conventional();
+void clear_process_rom();  // the video BIOS area starts empty in every program
 constexpr uint16_t psp_segment = 0x0FF0;
 constexpr uint16_t env_segment = 0x0FC0;
 constexpr uint16_t heap_first_segment = 0x1000;

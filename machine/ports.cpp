@@ -64,6 +64,8 @@ uint8_t inb(uint16_t port) {
         uint8_t v;
         if (port_read_answer(port, v)) return v;
     }
+    // Only back-to-back reads of the status register are a spin on it.
+    if (port != 0x3DA && port != 0x3BA) S->retrace_spin_valid = 0;
     switch (port) {
     case 0x3C6: case 0x3C7: case 0x3C8: case 0x3C9: return dac_read(port);
     case 0x3DA: case 0x3BA: return status_register_read();
@@ -82,6 +84,7 @@ uint8_t inb(uint16_t port) {
 void outb(uint16_t port, uint8_t value) {
     service(Poll::port);
     if (port_write_watch) port_write_watch(port, value);
+    S->retrace_spin_valid = 0;
     switch (port) {
     case 0x3C6: case 0x3C7: case 0x3C8: case 0x3C9: dac_write(port, value); return;
     case 0x3C0: case 0x3C2: case 0x3C4: case 0x3C5: case 0x3CE: case 0x3CF:
