@@ -1,5 +1,7 @@
 #include "machine/test_support.h"
 
+#include <png.h>
+
 #include <stdlib.h>
 #include <sys/wait.h>
 
@@ -64,6 +66,17 @@ PcrunResult run_command(const std::string& command, const std::string& directory
 
 PcrunResult run_pcrun(const std::string& arguments, const std::string& directory) {
     return run_command(std::string(BUILD_DIR) + "/pcrun " + arguments, directory);
+}
+
+bool read_png_rgb(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgb) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = PNG_FORMAT_RGB;
+    rgb.resize(PNG_IMAGE_SIZE(image));
+    width = int(image.width);
+    height = int(image.height);
+    return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
 }
 
 }  // namespace pc::testing

@@ -27,6 +27,9 @@ private:
     std::string path_;
 };
 
+// A PNG as 8-bit RGB, three bytes a pixel; false when it cannot be read.
+bool read_png_rgb(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgb);
+
 // The whole file; empty when it cannot be read.
 std::string read_file(const std::string& path);
 std::vector<uint8_t> read_bytes(const std::string& path);

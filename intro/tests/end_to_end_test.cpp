@@ -2,7 +2,6 @@
 // by the key script: the picture with the strip over its top, and the end
 // screen left behind after Esc.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdint>
 #include <string>
@@ -21,16 +20,8 @@ struct Png {
     const uint8_t* at(int x, int y) const { return &rgb[size_t(y * width + x) * 3]; }
 };
 
-bool read_png(const std::string& path, Png& png) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    png.rgb.resize(PNG_IMAGE_SIZE(image));
-    png.width = int(image.width);
-    png.height = int(image.height);
-    return png_image_finish_read(&image, nullptr, png.rgb.data(), 0, nullptr) != 0;
-}
+bool read_png(const std::string& path, Png& png) { return pc::testing::read_png_rgb(path, png.width, png.height, png.rgb); }
+
 
 bool shows_colour(const uint8_t* rgb, int index) {
     const uint8_t* p = &intro::intro_data.palette[index * 3];

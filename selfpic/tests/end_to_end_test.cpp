@@ -3,7 +3,6 @@
 // its palette's top six bits; the key ends it with its character code and
 // the program leaves text mode behind.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <string>
 #include <vector>
@@ -13,16 +12,6 @@
 
 namespace {
 
-bool read_rgb_png(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgb) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    rgb.resize(PNG_IMAGE_SIZE(image));
-    width = int(image.width);
-    height = int(image.height);
-    return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
-}
 
 uint8_t dac_shown(uint8_t component) {
     const uint8_t dac = component >> 2;
@@ -43,7 +32,7 @@ TEST(SelfpicUnderPcrun, ShowsThePictureFadedInAndEndsWithTheKeyInTextMode) {
 
     int w = 0, h = 0;
     std::vector<uint8_t> rgb;
-    ASSERT_TRUE(read_rgb_png(dir.file("pic.png"), w, h, rgb));
+    ASSERT_TRUE(pc::testing::read_png_rgb(dir.file("pic.png"), w, h, rgb));
     ASSERT_EQ(w, 640);
     ASSERT_EQ(h, 480);
     int wrong = 0;
@@ -55,7 +44,7 @@ TEST(SelfpicUnderPcrun, ShowsThePictureFadedInAndEndsWithTheKeyInTextMode) {
         }
     EXPECT_EQ(wrong, 0);
 
-    ASSERT_TRUE(read_rgb_png(dir.file("end.png"), w, h, rgb));
+    ASSERT_TRUE(pc::testing::read_png_rgb(dir.file("end.png"), w, h, rgb));
     EXPECT_EQ(w, 720) << "80 x 25 text mode at the end";
     EXPECT_EQ(h, 400);
 }

@@ -1,7 +1,6 @@
 // The real calshell under pcrun, headless in machine time, in a magazine
 // directory of its own.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstring>
 #include <filesystem>
@@ -70,17 +69,6 @@ TEST(EndToEnd, QuizSoundTextHelpAndFarewellGiveTheScreenBack) {
     EXPECT_EQ(farewell.size(), 8000u);  // the 50-row screen
 }
 
-// Reads a PNG as 8-bit RGB.
-bool read_png(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgb) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    rgb.resize(PNG_IMAGE_SIZE(image));
-    width = int(image.width);
-    height = int(image.height);
-    return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
-}
 
 TEST(EndToEnd, ABildEntryAProgramAndABatchFileEachComeBackToTheMenu) {
     if (!fs::exists(std::string(MAGAZINE_DIR) + "/COMMAND.COM")) GTEST_SKIP() << "no COMMAND.COM built";
@@ -103,7 +91,7 @@ TEST(EndToEnd, ABildEntryAProgramAndABatchFileEachComeBackToTheMenu) {
 
     int width = 0, height = 0;
     std::vector<uint8_t> rgb;
-    ASSERT_TRUE(read_png(dir.path() + "/picture.png", width, height, rgb));
+    ASSERT_TRUE(pc::testing::read_png_rgb(dir.path() + "/picture.png", width, height, rgb));
     ASSERT_EQ(width, 320);
     ASSERT_EQ(height, 200);
     for (int i = 0; i < 64000; ++i) {
