@@ -43,6 +43,8 @@ const char* help_text =
     "  --record-audio FILE  WAV (44.1 kHz, 16-bit) of the sound output\n"
     "  --text-screen FILE   start with this 80x25 text memory (4000 bytes) on\n"
     "                       screen, cursor at column 1 of row 25\n"
+    "  --sound-card CARD    the machine's sound card at 220h, IRQ 5, DMA 1: sb16\n"
+    "                       (default), sbpro, sb20, sb10, gus or none\n"
     "  --fullscreen         start the window in fullscreen\n"
     "  --no-sound           window without sound\n"
     "  --help               this text\n"
@@ -152,6 +154,21 @@ int main(int argc, char** argv) {
             config.record_audio = true;
         } else if (o == "--text-screen") {
             text_screen = value();
+        } else if (o == "--sound-card") {
+            static const struct { const char* name; uint8_t type; } cards[] = {
+                {"sb16", pc::card_sb16}, {"sbpro", pc::card_sbpro}, {"sb20", pc::card_sb20},
+                {"sb10", pc::card_sb10}, {"gus", pc::card_gus}, {"none", pc::card_none}};
+            std::string name = value();
+            bool known = false;
+            for (const auto& c : cards)
+                if (name == c.name) {
+                    config.sound_card = c.type;
+                    known = true;
+                }
+            if (!known) {
+                std::fprintf(stderr, "pcrun: --sound-card wants sb16, sbpro, sb20, sb10, gus or none\n");
+                return 2;
+            }
         } else if (o == "--fullscreen") {
             window.fullscreen = true;
         } else if (o == "--no-sound") {

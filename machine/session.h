@@ -20,6 +20,7 @@ struct RunConfig {
     bool record_audio = false;
     std::string system_dir;     // drive Z:
     std::string text_screen;    // 4000 bytes to start with, or empty
+    uint8_t sound_card = card_sb16;  // SoundCardType of the machine's card
 };
 
 // Creates the shared state in an anonymous memory file; `fd` receives its

@@ -102,4 +102,30 @@ TEST(MusicEndToEnd, TheMusicPlaysThroughTheIntroProgramsAndStopsAtTheFarewell) {
     EXPECT_EQ(loudness(wav, seconds - 1.5, seconds), 0);  // stopped before the closing picture
 }
 
+// pcrun's --sound-card puts another card in the machine: with a Gravis
+// Ultrasound the Sound Blaster 16 driver finds no card, the GUS driver does.
+TEST(MusicEndToEnd, TheSoundCardOptionChoosesTheMachinesCard) {
+    MagazineDir dir;
+    for (const auto& e : fs::directory_iterator(MAGAZINE_DIR))
+        if (e.is_regular_file())
+            fs::copy_file(e.path(), dir.path() + "/" + e.path().filename().string(),
+                          fs::copy_options::overwrite_existing);
+    dir.write("keys.txt", "ny5xxx");
+    auto run = pc::testing::run_pcrun(
+        "--headless --virtual-time --timeout 60 --sound-card gus --keys keys.txt --dump-text d.bin calshell", dir.path());
+    EXPECT_EQ(run.code, 1) << run.output;
+    const std::string dump = pc::testing::read_file(dir.path() + "/d.bin");
+    std::string text;
+    for (size_t i = 0; i < dump.size(); i += 2) text += dump[i];
+    EXPECT_NE(text.find("Sound device does not respond"), std::string::npos);
+
+    dir.write("keys.txt", "ny1xxx{Esc}");  // the GUS driver plays; the intro's Esc, then the run times out
+    run = pc::testing::run_pcrun(
+        "--headless --virtual-time --timeout 20 --sound-card gus --keys keys.txt calshell", dir.path());
+    EXPECT_EQ(run.code, 124) << run.output;
+
+    EXPECT_EQ(pc::testing::run_pcrun("--headless --sound-card sb64 calshell", dir.path()).code, 2);
+}
+
 }  // namespace
+
