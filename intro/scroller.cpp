@@ -73,7 +73,8 @@ bool carry_out_command(uint8_t b) {
         return true;
     case command_faster:
         // The strip move needs the speed below the strip's size.
-        if (intro_state.scroller.scroll_speed + 1 < strip_row_length() * strip_rows()) ++intro_state.scroller.scroll_speed;
+        if (intro_state.scroller.scroll_speed + 1 < strip_row_length() * strip_rows())
+            ++intro_state.scroller.scroll_speed;
         return true;
     case command_slower:
         if (intro_state.scroller.scroll_speed > 0) --intro_state.scroller.scroll_speed;
@@ -108,7 +109,8 @@ void place_glyph(uint8_t b) {
     for (int r = 0; r < strip_rows(); ++r) {
         const long from = long(intro_data.glyph_table[b]) + long(screen_width) * r;
         if (from + width > screen_size) break;
-        std::memcpy(intro_state.scroller.scroll_buffer + r * row_length + screen_width, intro_data.font_sheet + from, size_t(width));
+        std::memcpy(intro_state.scroller.scroll_buffer + r * row_length + screen_width, intro_data.font_sheet + from,
+                    size_t(width));
     }
 }
 
@@ -150,7 +152,8 @@ void scroll_step() {
     const int used = strip_row_length() * strip_rows();
     const int speed = intro_state.scroller.scroll_speed;
     if (speed > 0 && speed < used)
-        std::memmove(intro_state.scroller.scroll_buffer, intro_state.scroller.scroll_buffer + speed, size_t(used - speed));
+        std::memmove(intro_state.scroller.scroll_buffer, intro_state.scroller.scroll_buffer + speed,
+                     size_t(used - speed));
     intro_state.scroller.pixel_counter = uint8_t(intro_state.scroller.pixel_counter + speed);
 }
 
@@ -183,8 +186,8 @@ void present_frame() {
     uint8_t* screen = pc::far_pointer(0xA000, 0);
     const int row_length = strip_row_length();
     for (int r = 0; r < strip_rows(); ++r)
-        std::memcpy(screen + intro_data.scroller_offset + screen_width * r, intro_state.scroller.scroll_buffer + r * row_length,
-                    screen_width);
+        std::memcpy(screen + intro_data.scroller_offset + screen_width * r,
+                    intro_state.scroller.scroll_buffer + r * row_length, screen_width);
     if (stack_empty()) return;
     for (int i = 0; i <= intro_state.scroller.range_count; ++i) {
         const Range& r = intro_state.scroller.range_stack[i];

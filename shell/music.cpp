@@ -125,7 +125,8 @@ void sound_setup() {
     shell_state.irq_line = ask_irq();
     shell_state.dma_channel = ask_dma_channel();
 
-    const uint16_t driver_code = sound_kit.load_driver(shell_state.driver_file, 0, 45, 4096, shell_state.base_port, shell_state.irq_line, shell_state.dma_channel);
+    const uint16_t driver_code = sound_kit.load_driver(shell_state.driver_file, 0, 45, 4096, shell_state.base_port,
+                                                       shell_state.irq_line, shell_state.dma_channel);
     stop_on(driver_messages, sizeof driver_messages / sizeof *driver_messages, driver_code);
     pc::dos_at_exit(release_driver_at_exit);
 

@@ -22,7 +22,8 @@ void show_page() {
         ++shell_state.last_shown;
         fill_line_buffer(shell_state.last_shown);
         draw_line();
-        if (drawn < window_rows && shell_state.last_shown != shell_state.line_count) pc::con_gotoxy(1, pc::con_wherey() + 1);
+        if (drawn < window_rows && shell_state.last_shown != shell_state.line_count)
+            pc::con_gotoxy(1, pc::con_wherey() + 1);
     } while (shell_state.last_shown != shell_state.line_count && drawn != window_rows);
     whole_screen();
 }

@@ -56,6 +56,8 @@ private:
 };
 
 // Strip byte at column `x` of row `r`.
-inline uint8_t strip_at(int x, int r = 0) { return intro::intro_state.scroller.scroll_buffer[r * intro::strip_row_length() + x]; }
+inline uint8_t strip_at(int x, int r = 0) {
+    return intro::intro_state.scroller.scroll_buffer[r * intro::strip_row_length() + x];
+}
 
 }  // namespace intro_test

@@ -115,7 +115,8 @@ TEST_F(Viewer, AtMost400LinesAreRead) {
     for (int i = 1; i <= 410; ++i) text.push_back("line " + std::to_string(i));
     open(text);
     EXPECT_EQ(shell::shell_state.line_count, 400);
-    EXPECT_EQ(std::string(shell::shell_state.text_lines[400].text, shell::shell_state.text_lines[400].length), "line 400");
+    const shell::TextLine& last = shell::shell_state.text_lines[400];
+    EXPECT_EQ(std::string(last.text, last.length), "line 400");
 }
 
 TEST_F(Viewer, AnEmptyFileIsOneEmptyLine) {
