@@ -180,8 +180,11 @@ TEST_F(MenuKeys, TheQuitBarWaitsForTheSweepAndPutsTheTopRowBack) {
     EXPECT_GE(took, 1'380'000'000u);
     EXPECT_EQ(shell::shell_state.running, 1);
     // All but the clock, which may have moved on.
-    for (size_t i = 0; i < 4000; ++i)
-        if (i / 160 != 22 || i % 160 < 51 * 2 || i % 160 >= 59 * 2) ASSERT_EQ(after[i], before[i]) << i;
+    for (size_t i = 0; i < 4000; ++i) {
+        if (i / 160 != 22 || i % 160 < 51 * 2 || i % 160 >= 59 * 2) {
+            ASSERT_EQ(after[i], before[i]) << i;
+        }
+    }
     auto bar = pc::testing::read_bytes(during);
     ASSERT_EQ(bar.size(), 4000u);
     EXPECT_EQ(dump_row(bar, 1, 5, 46), "Press ESC to quit or any other key to continue");
