@@ -7,6 +7,7 @@
 #include "machine/internal.h"
 #include "machine/pc.h"
 #include "machine/testing.h"
+#include "machine/timebase.h"
 
 namespace {
 
@@ -101,11 +102,28 @@ TEST(Retrace, AWaitForTheNextStartEndsAtAStart) {
             }
             while (!(pc::inb(0x3DA) & 8)) {
             }
-            uint64_t phase = pc::machine_time_ns() % 14'268'320;
-            EXPECT_LT(phase, 100'000u);
+            const uint64_t t = pc::machine_time_ns();
+            const uint64_t frame_start = pc::vga_time_of_dot(pc::frame_number(t) * 800 * 449);
+            EXPECT_LT(t - frame_start, 100'000u);
         }
         return 0;
     });
+}
+
+TEST(Timebase, FramesStartWhereTheDotClockSaysForHoursOn) {
+    EXPECT_EQ(pc::frame_ns_400, 14'268'123u);
+    EXPECT_EQ(pc::frame_ns_480, 16'683'217u);
+    const struct { uint64_t frame, lines; } cases[] = {
+        {1, 449}, {70, 449}, {1'000'000, 449}, {70 * 3600 * 10, 449}, {1, 525}, {60 * 3600 * 10, 525}};
+    for (const auto& c : cases) {
+        const uint64_t start = pc::vga_time_of_dot(c.frame * 800 * c.lines);
+        EXPECT_EQ(pc::frame_number(start, c.lines), c.frame) << c.frame;
+        EXPECT_EQ(pc::frame_number(start - 1, c.lines), c.frame - 1) << c.frame;
+        // A frame lasts the period rounded down or up, never drifting.
+        const uint64_t next = pc::vga_time_of_dot((c.frame + 1) * 800 * c.lines);
+        const uint64_t period = c.lines == 449 ? pc::frame_ns_400 : pc::frame_ns_480;
+        EXPECT_TRUE(next - start == period || next - start == period + 1) << c.frame;
+    }
 }
 
 int ticks_seen = 0;
