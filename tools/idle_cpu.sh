@@ -53,21 +53,25 @@ tree() {
     echo $pids
 }
 
-# "CPU_NS SWITCHES" of these processes, all threads: run time from
-# schedstat, voluntary and involuntary context switches from status.
+# One line "PID NAME CPU_NS SWITCHES" for each of these processes, all
+# threads: run time from schedstat, voluntary and involuntary context
+# switches from status.
 usage() {
-    local cpu=0 sw=0 p t v
+    local p t v cpu sw
     for p in $1; do
+        cpu=0
+        sw=0
         for t in /proc/$p/task/*; do
             v=$(cut -d' ' -f1 "$t/schedstat" 2>/dev/null) && cpu=$((cpu + ${v:-0}))
             v=$(awk '/ctxt_switches/ {s += $2} END {print s + 0}' "$t/status" 2>/dev/null) && sw=$((sw + ${v:-0}))
         done
+        echo "$p $(cat /proc/$p/comm 2>/dev/null || echo gone) $cpu $sw"
     done
-    echo "$cpu $sw"
 }
 
 failed=0
-# measure NAME GOAL_CPU GOAL_WAKEUPS: measures the run $run_pid.
+# measure NAME GOAL_CPU GOAL_WAKEUPS: measures the run $run_pid; a line for
+# the whole tree, and one with each process's share.
 measure() {
     local name=$1 goal_cpu=$2 goal_wake=$3
     sleep "$settle"
@@ -76,24 +80,29 @@ measure() {
         failed=1
         return
     fi
-    local pids before after t0 t1
-    pids=$(tree "$run_pid")
-    before=$(usage "$pids")
+    local t0 t1
+    usage "$(tree "$run_pid")" > "$work/before"
     t0=$(date +%s%N)
     sleep "$seconds"
-    pids=$(tree "$run_pid")  # a process that came on the way counts from 0
-    after=$(usage "$pids")
+    usage "$(tree "$run_pid")" > "$work/after"  # a process that came on the way counts from 0
     t1=$(date +%s%N)
-    awk -v name="$name" -v b="$before" -v a="$after" -v ns=$((t1 - t0)) -v gc="$goal_cpu" -v gw="$goal_wake" 'BEGIN {
-        split(b, x, " "); split(a, y, " ")
-        s = ns / 1e9
-        cpu = (y[1] - x[1]) / ns * 100
-        wake = (y[2] - x[2]) / s
+    awk -v name="$name" -v ns=$((t1 - t0)) -v gc="$goal_cpu" -v gw="$goal_wake" '
+    NR == FNR { cpu0[$1] = $3; sw0[$1] = $4; next }
+    {
+        c = ($3 - cpu0[$1]) / ns * 100
+        w = ($4 - sw0[$1]) / (ns / 1e9)
+        cpu += c
+        wake += w
+        each = each sprintf("  %s %.3f %% %.1f/s", $2, c, w)
+    }
+    END {
         ok = (gc == "" || cpu < gc) && (gw == "" || wake < gw)
         goal = (gc == "" ? "" : "cpu < " gc " %") (gw == "" ? "" : ", wake-ups < " gw "/s")
-        printf "%-34s %7.3f %% of a core %8.1f wake-ups/s   %-28s %s\n", name, cpu, wake, "(goal " goal ")", ok ? "ok" : "MISSED"
+        if (goal == "") goal = "no goal"
+        printf "%-34s %7.3f %% of a core %8.1f wake-ups/s   (%s) %s\n", name, cpu, wake, goal, ok ? "ok" : "MISSED"
+        printf "%-34s%s\n", "", each
         exit ok ? 0 : 1
-    }' || failed=1
+    }' "$work/before" "$work/after" || failed=1
 }
 
 start() {
