@@ -54,8 +54,7 @@ SharedState* create_machine(const RunConfig& config, int& fd) {
         c.mode = 3;
     }
     S->vga.scan_lines_400 = 2;
-    // The card at its usual settings: 220h, IRQ 5, DMA 1 (and 16-bit DMA 5 on a Sound Blaster 16).
-    S->sound_card = SoundCard{config.sound_card, 5, 1, uint8_t(config.sound_card == card_sb16 ? 5 : 0), 0x220};
+    S->sound_card = config.sound_card;
     uint8_t* b = S->bda;
     put16(b + 0x10, 0x0021);
     put16(b + 0x13, 640);

@@ -137,6 +137,7 @@ struct SoundCard {
     uint8_t dma;              // 8-bit DMA channel
     uint8_t high_dma;         // 16-bit DMA channel (SB16), 0: none
     uint16_t base;
+    uint8_t resident_driver;  // Pro Audio Spectrum: its MVSOUND.SYS is loaded
 };
 
 // The module the sound kit loaded, for the host to play. The program
