@@ -51,7 +51,7 @@ void sleep_until(uint64_t deadline) {
     wait_for_wake(wake, seen, int64_t(deadline) + S->real_base_ns);
 }
 
-void idle_look() {
+uint64_t empty_look_deadline() {
     const bool spinning = !P.acted;
     const uint64_t watched = P.watch_change_ns;
     P.acted = false;
@@ -59,8 +59,12 @@ void idle_look() {
     // Between two empty looks the program did something else (drew, waited,
     // wrote a port): it is not spinning, and waiting here would slow it down.
     // Nor does anything move on while a handler runs.
-    if (!spinning || P.interrupt_depth > 0) return;
-    const uint64_t at = std::min(next_change(), watched);
+    if (!spinning || P.interrupt_depth > 0) return 0;
+    return std::min(next_change(), watched);
+}
+
+void idle_look() {
+    const uint64_t at = empty_look_deadline();
     if (at > 0) sleep_until(at);
 }
 

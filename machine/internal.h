@@ -36,6 +36,10 @@ void sleep_until(uint64_t deadline);
 // sleeps until the next timer interrupt, key-script deadline, change of a
 // watched value, key or stop request.
 void idle_look();
+// What idle_look waits for: the machine time to sleep until (UINT64_MAX: a
+// key or a stop request only), or 0 for not at all. Starts the next round
+// of watching.
+uint64_t empty_look_deadline();
 // A blocking read found nothing: sleeps the same way.
 void idle_wait();
 // Sleeps on `word` while it holds `seen`, until the host clock reaches the deadline.
