@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/dac_log.h"
 #include "host/window.h"
 #include "machine/audio.h"
 #include "machine/music_render.h"
@@ -29,7 +30,7 @@ namespace {
 // Everything the options set.
 struct Settings {
     pc::RunConfig config;
-    std::string snapshot, dump_text, record_audio, keys_file, text_screen;
+    std::string snapshot, dump_text, record_audio, keys_file, text_screen, dac_log;
     pc::host::WindowOptions window;
     bool help = false;
 };
@@ -112,6 +113,10 @@ const Option options[] = {
      "whether the Pro Audio Spectrum's resident driver\n"
      "MVSOUND.SYS is loaded (default yes)",
      [](Settings& s, const Value& v) { s.config.sound_card.resident_driver = uint8_t(v.number); }, yes_no},
+    {"--dac-log", Takes::path, "FILE",
+     "a line for each DAC register a program writes: machine\n"
+     "time (us), register, red, green, blue (6 bits)",
+     [](Settings& s, const Value& v) { s.dac_log = v.text; }},
     {"--fullscreen", Takes::nothing, "", "start the window in fullscreen",
      [](Settings& s, const Value&) { s.window.fullscreen = true; }},
     {"--no-sound", Takes::nothing, "", "window without sound",
@@ -357,6 +362,7 @@ int main(int argc, char** argv) {
     config.system_dir = system_dir;
     setenv("COMSPEC", "Z:\\COMMAND.COM", 1);
 
+    if (!settings.dac_log.empty() && (config.dac_log_fd = pc::host::open_dac_log(settings.dac_log)) < 0) return 2;
     int fd;
     pc::SharedState* state = pc::create_machine(config, fd);
     if (!state) {
@@ -446,6 +452,7 @@ int main(int argc, char** argv) {
         f.write(reinterpret_cast<const char*>(dump.data()), std::streamsize(dump.size()));
         if (!f) std::fprintf(stderr, "pcrun: cannot write %s\n", dump_text.c_str());
     }
+    if (config.dac_log_fd >= 0 && !pc::host::finish_dac_log(settings.dac_log, config.dac_log_fd, *state)) return 1;
     if (state->stop_requested.load() && state->stop_exit_code == 124) return 124;
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) {

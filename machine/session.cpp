@@ -42,6 +42,7 @@ SharedState* create_machine(const RunConfig& config, int& fd) {
     if (mem == MAP_FAILED) return nullptr;
     S = new (mem) SharedState{};
     S->magic = state_magic;
+    S->dac_log_fd = -1;
     S->version = state_version;
     S->headless = config.headless;
     S->virtual_time = config.virtual_time;
@@ -72,6 +73,7 @@ SharedState* create_machine(const RunConfig& config, int& fd) {
     P.interrupts_on = false;
     video_set_mode(3);
     P.interrupts_on = saved;
+    S->dac_log_fd = config.dac_log_fd;  // from here on, not the machine's own start
     if (config.text_screen.size() >= 4000) {
         std::memcpy(S->colour_text, config.text_screen.data(), 4000);
         S->bda[0x50] = 0;

@@ -22,6 +22,7 @@ struct RunConfig {
     std::string system_dir;     // drive Z:
     std::string text_screen;    // 4000 bytes to start with, or empty
     SoundCard sound_card = default_sound_card(card_sb16);  // the machine's card and its settings
+    int dac_log_fd = -1;        // open for appending, inherited by every program: the DAC log
 };
 
 // Creates the shared state in an anonymous memory file; `fd` receives its
