@@ -3,7 +3,7 @@
 // image, and the trailer by which the machine finds the image.
 //
 //   mkselfpic [--planes N] [--rle | --stored] [--dither] [--program SELFPIC]
-//             INPUT.png OUTPUT
+//             [--quiet] INPUT.png OUTPUT
 //   mkselfpic --image-only [...] INPUT.png IMAGE   (the program image alone)
 //
 // The picture keeps the PNG's size. By default it takes the fewest planes
@@ -12,6 +12,7 @@
 // what --planes allows. Lines are stored or run-length coded, by default
 // whichever is smaller.
 #include <png.h>
+#include <setjmp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,14 +31,15 @@
 namespace {
 
 const char* usage =
-    "usage: mkselfpic [--planes N] [--rle | --stored] [--dither] [--program SELFPIC] INPUT.png OUTPUT\n"
-    "       mkselfpic --image-only [--planes N] [--rle | --stored] [--dither] INPUT.png IMAGE\n";
+    "usage: mkselfpic [--planes N] [--rle | --stored] [--dither] [--program SELFPIC] [--quiet] INPUT.png OUTPUT\n"
+    "       mkselfpic --image-only [--planes N] [--rle | --stored] [--dither] [--quiet] INPUT.png IMAGE\n";
 
 struct Options {
     int planes = 0;        // 0: the fewest that hold the colours
     int coding = 0;        // 0: the smaller, 1: stored, 2: run-length
     bool dither = false;
     bool image_only = false;
+    bool quiet = false;    // no report of what was made
     std::string program;   // the selfpic executable; "": beside mkselfpic
     std::string input, output;
 };
@@ -62,6 +64,8 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
             o.coding = coding;
         } else if (a == "--dither") {
             o.dither = true;
+        } else if (a == "--quiet") {
+            o.quiet = true;
         } else if (a == "--image-only") {
             o.image_only = true;
         } else if (a == "--program" && i + 1 < argc) {
@@ -123,6 +127,33 @@ std::string own_dir() {
     return d.substr(0, d.rfind('/'));
 }
 
+// An indexed PNG's palette, in its order; 0 entries for other PNGs.
+int png_palette(const std::string& path, uint8_t (*palette)[3]) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return 0;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    int count = 0;
+    if (png && info && setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, f);
+        png_read_info(png, info);
+        png_colorp colours = nullptr;
+        int n = 0;
+        if (png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE && png_get_PLTE(png, info, &colours, &n) &&
+            n <= 256) {
+            for (int i = 0; i < n; ++i) {
+                palette[i][0] = colours[i].red;
+                palette[i][1] = colours[i].green;
+                palette[i][2] = colours[i].blue;
+            }
+            count = n;
+        }
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    return count;
+}
+
 struct Rgb {
     uint8_t r, g, b;
     bool operator<(const Rgb& o) const { return std::tie(r, g, b) < std::tie(o.r, o.g, o.b); }
@@ -132,11 +163,28 @@ int brightness(const uint8_t* c) { return 30 * c[0] + 59 * c[1] + 11 * c[2]; }
 
 // The picture from the PNG's pixels: its own colours when they fit the
 // planes, else quantised.
-bool make_picture(const std::vector<uint8_t>& rgba, int width, int height, const Options& o,
-                  mkselfpic::Picture& picture, std::string& error) {
+void make_picture(const std::vector<uint8_t>& rgba, int width, int height, const Options& o,
+                  mkselfpic::Picture& picture) {
     std::map<Rgb, int> colours;
     for (size_t i = 0; i < rgba.size() && colours.size() <= 256; i += 4) colours[{rgba[i], rgba[i + 1], rgba[i + 2]}] = 0;
-    const int count = int(colours.size());
+    // An indexed PNG keeps its palette's order: each colour takes the first
+    // entry that has it, and the picture needs as many entries as the
+    // highest one used.
+    uint8_t png_colours[256][3];
+    const int entries = png_palette(o.input, png_colours);
+    int count = int(colours.size());
+    bool in_png_order = entries > 0 && count <= 256;
+    if (in_png_order) {
+        int highest = -1;
+        for (auto& [c, n] : colours) {
+            n = -1;
+            for (int i = 0; i < entries && n < 0; ++i)
+                if (png_colours[i][0] == c.r && png_colours[i][1] == c.g && png_colours[i][2] == c.b) n = i;
+            highest = std::max(highest, n);
+            if (n < 0) in_png_order = false;
+        }
+        if (in_png_order) count = highest + 1;
+    }
     int planes = o.planes;
     if (!planes) {
         for (int p : {1, 2, 3, 4, 8})
@@ -151,6 +199,12 @@ bool make_picture(const std::vector<uint8_t>& rgba, int width, int height, const
     picture.planes = planes;
     picture.pixels.assign(size_t(width) * height, 0);
     const int room = 1 << planes;
+    if (in_png_order && count <= room) {
+        for (int i = 0; i < count; ++i) std::memcpy(picture.palette[i], png_colours[i], 3);
+        for (size_t i = 0; i < picture.pixels.size(); ++i)
+            picture.pixels[i] = uint8_t(colours[{rgba[i * 4], rgba[i * 4 + 1], rgba[i * 4 + 2]}]);
+        return;
+    }
     if (count <= room) {
         // Exactly the PNG's colours, from dark to light, so a two-colour
         // picture's lit colour is the lighter one.
@@ -168,7 +222,7 @@ bool make_picture(const std::vector<uint8_t>& rgba, int width, int height, const
         }
         for (size_t i = 0; i < picture.pixels.size(); ++i)
             picture.pixels[i] = uint8_t(colours[{rgba[i * 4], rgba[i * 4 + 1], rgba[i * 4 + 2]}]);
-        return true;
+        return;
     }
     std::vector<picgen::Sample> samples(picture.pixels.size());
     for (size_t i = 0; i < samples.size(); ++i)
@@ -177,8 +231,6 @@ bool make_picture(const std::vector<uint8_t>& rgba, int width, int height, const
     picgen::quantize_pixels(samples, width, height, room, o.dither ? 1.f : 0.f, palette, picture.pixels.data());
     for (int i = 0; i < 256; ++i)
         for (int k = 0; k < 3; ++k) picture.palette[i][k] = uint8_t(palette[i][k] << 2 | palette[i][k] >> 4);
-    (void)error;
-    return true;
 }
 
 }  // namespace
@@ -211,10 +263,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     static mkselfpic::Picture picture;
-    if (!make_picture(rgba, width, height, o, picture, error)) {
-        std::fprintf(stderr, "mkselfpic: %s: %s\n", o.input.c_str(), error.c_str());
-        return 1;
-    }
+    make_picture(rgba, width, height, o, picture);
     std::vector<uint8_t> image;
     if (o.coding) {
         image = mkselfpic::make_program_image(picture, o.coding == 2);
@@ -240,6 +289,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mkselfpic: %s\n", error.c_str());
         return 1;
     }
+    if (o.quiet) return 0;
     const std::string whole = mkselfpic::adapters_showing_whole(width, height, picture.planes);
     std::printf("%s: %d x %d, %d plane%s, %s; shows whole on %s\n", o.output.c_str(), width, height, picture.planes,
                 picture.planes == 1 ? "" : "s", image.size() > 0x540 && image[0x13] == 2 ? "run-length coded" : "stored",
