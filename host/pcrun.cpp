@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "host/child_watch.h"
+#include "host/run_limits.h"
 #include "host/window.h"
 #include "machine/audio.h"
 #include "machine/music_render.h"
@@ -25,11 +27,14 @@
 
 namespace {
 
+constexpr uint64_t no_seconds = UINT64_MAX;  // a limit not given
+
 // Everything the options set.
 struct Settings {
     pc::RunConfig config;
     std::string snapshot, dump_text, record_audio, keys_file, text_screen;
     pc::host::WindowOptions window;
+    uint64_t wall_timeout_ns = no_seconds;
     bool help = false;
 };
 
@@ -88,6 +93,12 @@ const Option options[] = {
      [](Settings& s, const Value& v) { s.dump_text = v.text; }},
     {"--timeout", Takes::seconds, "SECONDS", "of machine time; then stop and exit with 124",
      [](Settings& s, const Value& v) { s.config.timeout_ns = v.ns; }},
+    {"--wall-timeout", Takes::seconds, "SECONDS",
+     "of wall-clock time; then stop and exit with 124\n"
+     "(default: with --virtual-time the larger of twice\n"
+     "--timeout and --timeout + 10 s; in real time\n"
+     "--timeout alone, as machine time is wall time)",
+     [](Settings& s, const Value& v) { s.wall_timeout_ns = v.ns; }},
     {"--record-audio", Takes::path, "FILE", "WAV (44.1 kHz, 16-bit) of the sound output",
      [](Settings& s, const Value& v) {
          s.record_audio = v.text;
@@ -289,11 +300,10 @@ std::string find_program(const std::string& name) {
     return "./" + name;
 }
 
-uint64_t machine_now(const pc::SharedState& s) {
-    if (s.virtual_time) return s.virtual_now_ns;
+uint64_t host_ns() {
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    return uint64_t(int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec - s.real_base_ns);
+    return uint64_t(ts.tv_sec) * 1'000'000'000 + uint64_t(ts.tv_nsec);
 }
 
 pid_t child_pid = -1;
@@ -303,6 +313,9 @@ void forward_signal(int sig) {
     signal(sig, SIG_DFL);
     raise(sig);
 }
+
+// How long the programs have to end by themselves once the host asks them to.
+constexpr uint64_t stop_grace_ns = 100'000'000;
 
 }  // namespace
 
@@ -365,20 +378,39 @@ int main(int argc, char** argv) {
     signal(SIGINT, forward_signal);
     signal(SIGTERM, forward_signal);
     signal(SIGHUP, forward_signal);
+    pc::host::adopt_run_processes();
     child_pid = pc::start_first_program(state, fd, program, tail);
-    if (child_pid < 0) {
+    pc::host::ChildWatch watch;
+    if (child_pid < 0 || !pc::host::watch_child(watch, child_pid)) {
         std::perror("pcrun: cannot start the program");
+        if (child_pid > 0) kill(-child_pid, SIGKILL);
         return 1;
     }
 
-    std::atomic<bool> done{false};
-    int status = 0;
-    auto program_done = [&]() {
-        if (done) return true;
-        pid_t r = waitpid(child_pid, &status, WNOHANG);
-        if (r == child_pid) done = true;
-        return bool(done);
+    // The host keeps the limits by its own clocks: the wall clock from the
+    // run's start (set by the host before any program ran), and machine
+    // time from the same start, or under virtual time as the programs count it.
+    const pc::host::RunLimits limits{config.virtual_time, config.timeout_ns,
+                                     settings.wall_timeout_ns != no_seconds
+                                         ? settings.wall_timeout_ns
+                                         : pc::host::default_wall_limit(config.virtual_time, config.timeout_ns)};
+    const uint64_t run_start = uint64_t(state->real_base_ns);
+    auto wall_now = [&] { return host_ns() - run_start; };
+    auto machine_now = [&] { return config.virtual_time ? __atomic_load_n(&state->virtual_now_ns, __ATOMIC_RELAXED) : wall_now(); };
+    pc::host::Limit ended_by = pc::host::Limit::none;
+    // True once a limit has ended the run: the programs are asked to stop as
+    // at their own timeout (exit handlers run), and what is still there
+    // after a short grace is ended with the rest of the run.
+    auto over_limit = [&] {
+        if (ended_by != pc::host::Limit::none) return true;
+        ended_by = pc::host::limit_reached(limits, machine_now(), wall_now());
+        if (ended_by == pc::host::Limit::none) return false;
+        state->stop_exit_code = 124;
+        state->stop_requested.store(1, std::memory_order_release);
+        pc::host::wait_child(watch, stop_grace_ns);
+        return true;
     };
+    auto program_done = [&] { return pc::host::wait_child(watch, 0) || over_limit(); };
     // The audio ring is drained all the time, so that the program never waits.
     // A recording mixes the speaker and the sound kit's music, both in
     // machine time.
@@ -407,23 +439,26 @@ int main(int argc, char** argv) {
 
     bool closed = false;
     if (config.headless) {
-        while (!program_done()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        while (!watch.ended) {
+            const uint64_t look = pc::host::next_look_ns(limits, wall_now()), now = wall_now();
+            if (pc::host::wait_child(watch, look == UINT64_MAX ? look : look > now ? look - now : 0)) break;
+            if (over_limit()) break;
+        }
     } else {
         closed = pc::host::run_window(*state, window, program_done);
-        if (closed && !done) {
+        if (closed && !watch.ended) {
             state->stop_exit_code = 0;
             state->stop_requested.store(1);
-            for (int t = 0; t < 50 && !program_done(); ++t) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            kill(-child_pid, SIGKILL);
-            while (!program_done()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            pc::host::wait_child(watch, 2 * stop_grace_ns);
         }
     }
-    kill(-child_pid, SIGKILL);  // nothing of the run outlives it
+    pc::host::end_run_processes(watch);  // nothing of the run outlives it
+    const int status = watch.status;
     audio_stop = true;
     audio.join();
     if (!record_audio.empty()) {
         samples.clear();
-        const uint64_t end = machine_now(*state);
+        const uint64_t end = machine_now();
         synth.render_until(end, samples);
         music.mix_until(end, samples);
         wav.write(samples);
@@ -431,7 +466,7 @@ int main(int argc, char** argv) {
     }
     if (!snapshot.empty()) {
         pc::Frame frame;
-        pc::render_screen(*state, machine_now(*state), frame);
+        pc::render_screen(*state, machine_now(), frame);
         if (!pc::write_png(snapshot, frame)) std::fprintf(stderr, "pcrun: cannot write %s\n", snapshot.c_str());
     }
     if (!dump_text.empty()) {
@@ -440,12 +475,21 @@ int main(int argc, char** argv) {
         f.write(reinterpret_cast<const char*>(dump.data()), std::streamsize(dump.size()));
         if (!f) std::fprintf(stderr, "pcrun: cannot write %s\n", dump_text.c_str());
     }
-    if (state->stop_requested.load() && state->stop_exit_code == 124) return 124;
+    // 124 when a limit ended the run, by the host's hand or by the program's
+    // own look at machine time; never because of what a program wrote.
+    if (ended_by == pc::host::Limit::none && WIFEXITED(status) && WEXITSTATUS(status) == 124 &&
+        limits.machine_ns && machine_now() >= limits.machine_ns)
+        ended_by = pc::host::Limit::machine;
+    if (ended_by != pc::host::Limit::none) {
+        std::fputs(pc::host::limit_message(limits, ended_by).c_str(), stderr);
+        return 124;
+    }
     if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (closed) return 0;
     if (WIFSIGNALED(status)) {
         std::fprintf(stderr, "pcrun: %s ended by signal %d (%s)\n", program.c_str(), WTERMSIG(status),
                      strsignal(WTERMSIG(status)));
         return 255;
     }
-    return closed ? 0 : 1;
+    return 1;
 }
