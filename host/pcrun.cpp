@@ -150,7 +150,8 @@ std::string help_text() {
     std::string out = help_head;
     for (const Option& o : options) {
         std::string line = std::string("  ") + o.name + (*o.value_name ? " " : "") + o.value_name;
-        line.append(line.size() < column ? column - line.size() : 1, ' ');
+        if (line.size() + 1 > column) line += "\n" + std::string(column, ' ');  // too long: text below
+        else line.append(column - line.size(), ' ');
         for (const char* h = o.help; *h; ++h) {
             line += *h;
             if (*h == '\n') line.append(column, ' ');
