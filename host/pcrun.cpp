@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "host/child_watch.h"
+#include "host/recording.h"
 #include "host/run_limits.h"
 #include "host/window.h"
 #include "machine/audio.h"
@@ -370,8 +371,8 @@ int main(int argc, char** argv) {
         std::perror("pcrun: cannot make the machine");
         return 1;
     }
-    pc::WavWriter wav;
-    if (!record_audio.empty() && !wav.open(record_audio)) {
+    pc::host::Recording recording;
+    if (!record_audio.empty() && !pc::host::recording_open(recording, record_audio, config.timeout_ns)) {
         std::fprintf(stderr, "pcrun: cannot write %s\n", record_audio.c_str());
         return 2;
     }
@@ -397,7 +398,7 @@ int main(int argc, char** argv) {
                                          : pc::host::default_wall_limit(config.virtual_time, config.timeout_ns)};
     const uint64_t run_start = uint64_t(state->real_base_ns);
     auto wall_now = [&] { return host_ns() - run_start; };
-    auto machine_now = [&] { return config.virtual_time ? __atomic_load_n(&state->virtual_now_ns, __ATOMIC_RELAXED) : wall_now(); };
+    auto machine_now = [&] { return config.virtual_time ? pc::read_once(state->virtual_now_ns) : wall_now(); };
     pc::host::Limit ended_by = pc::host::Limit::none;
     // True once a limit has ended the run: the programs are asked to stop as
     // at their own timeout (exit handlers run), and what is still there
@@ -415,9 +416,6 @@ int main(int argc, char** argv) {
     // The audio ring is drained all the time, so that the program never waits.
     // A recording mixes the speaker and the sound kit's music, both in
     // machine time.
-    pc::SpeakerSynth synth;
-    pc::MusicSynth music;
-    std::vector<int16_t> samples;
     std::atomic<bool> audio_stop{false};
     std::thread audio([&] {
         if (record_audio.empty()) return;  // nothing else reads the event ring
@@ -426,12 +424,7 @@ int main(int argc, char** argv) {
             bool any = false;
             while (state->audio_events.pop(e)) {
                 any = true;
-                synth.event(e);
-                samples.clear();
-                synth.render_until(e.time_ns, samples);
-                music.mix_until(e.time_ns, samples);
-                music.event(e, *state, samples);
-                wav.write(samples);
+                pc::host::record_event(recording, e, machine_now(), *state);
             }
             if (audio_stop && !any) return;
             if (!any) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -458,12 +451,8 @@ int main(int argc, char** argv) {
     audio_stop = true;
     audio.join();
     if (!record_audio.empty()) {
-        samples.clear();
-        const uint64_t end = machine_now();
-        synth.render_until(end, samples);
-        music.mix_until(end, samples);
-        wav.write(samples);
-        wav.close();
+        pc::host::record_until(recording, machine_now());
+        pc::host::recording_close(recording);
     }
     if (!snapshot.empty()) {
         pc::Frame frame;

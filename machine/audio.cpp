@@ -98,8 +98,6 @@ bool WavWriter::open(const std::string& path) {
 
 void WavWriter::write(const std::vector<int16_t>& samples) {
     if (!file_) return;
-    // The header's sizes are 32 bits: a file stops growing at 2^31 samples.
-    constexpr uint32_t max_samples = 0x7FFFFFF0;
     uint8_t buffer[4096];
     size_t i = 0;
     while (i < samples.size() && samples_ < max_samples) {

@@ -37,6 +37,9 @@ public:
     void write(const std::vector<int16_t>& samples);
     void close();  // fixes the header sizes
     ~WavWriter();
+    // The header's sizes are 32 bits: a file holds at most this many samples.
+    static constexpr uint32_t max_samples = 0x7FFFFFF0;
+    bool full() const { return samples_ >= max_samples; }
 
 private:
     void* file_ = nullptr;

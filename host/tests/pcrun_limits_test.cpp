@@ -7,19 +7,14 @@
 #include <string>
 
 #include "host/run_limits.h"
-#include "machine/test_support.h"
+#include "host/tests/held_pcrun.h"
 
 namespace {
 
 using pc::host::Limit;
 using pc::host::RunLimits;
 using pc::testing::TempDir;
-
-// pcrun, itself held to 30 s: a run that pcrun does not end shows as a
-// run killed from outside (exit code 137).
-pc::testing::PcrunResult run_pcrun(const std::string& arguments, const std::string& directory = "") {
-    return pc::testing::run_command(std::string("timeout -s KILL 30 ") + BUILD_DIR + "/pcrun " + arguments, directory);
-}
+using pc::testing::run_held_pcrun;
 
 constexpr uint64_t s = 1'000'000'000;
 
@@ -72,7 +67,7 @@ TEST(PcrunLimits, RunawayProgramsEndWith124) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.options) + " " + c.how);
-        const auto run = run_pcrun(std::string("--headless ") + c.options + " " + RUNAWAY_PROGRAM + " " + c.how);
+        const auto run = run_held_pcrun(std::string("--headless ") + c.options + " " + RUNAWAY_PROGRAM + " " + c.how);
         EXPECT_EQ(run.code, 124);
         EXPECT_EQ(run.output.rfind("pcrun: stopped after ", 0), 0u) << run.output;
         EXPECT_NE(run.output.find(std::string(c.message) + "\n"), std::string::npos) << run.output;
@@ -86,7 +81,7 @@ TEST(PcrunLimits, ASelfStartingBatchFileEnds) {
     d.write("AGAIN.BAT", "@COMMAND /C AGAIN.BAT\r\n@AGAIN.BAT\r\n");
     for (const char* batch : {"LOOP.BAT", "AGAIN.BAT"}) {
         SCOPED_TRACE(batch);
-        const auto run = run_pcrun(std::string("--headless --virtual-time --timeout 60 --wall-timeout 0.2 ") +
+        const auto run = run_held_pcrun(std::string("--headless --virtual-time --timeout 60 --wall-timeout 0.2 ") +
                                        MAGAZINE_DIR + "/COMMAND.COM /C " + batch,
                                    d.path());
         EXPECT_EQ(run.code, 124);
@@ -98,7 +93,7 @@ TEST(PcrunLimits, NoProcessOfTheRunOutlivesIt) {
     TempDir d("pclimits");
     const std::string pid_file = d.file("escaped.pid");
     const auto run =
-        run_pcrun(std::string("--headless --timeout 0.2 ") + RUNAWAY_PROGRAM + " escape " + pid_file);
+        run_held_pcrun(std::string("--headless --timeout 0.2 ") + RUNAWAY_PROGRAM + " escape " + pid_file);
     EXPECT_EQ(run.code, 124);
     const int pid = std::stoi("0" + d.read("escaped.pid"));
     ASSERT_GT(pid, 0);
@@ -110,8 +105,8 @@ TEST(PcrunLimits, NoProcessOfTheRunOutlivesIt) {
 // A program may end with 124 itself; a program that asks for a stop with
 // code 124 in the shared state and ends with 0 ends the run with 0.
 TEST(PcrunLimits, TheProgramsOwnCodeStands) {
-    EXPECT_EQ(run_pcrun(std::string("--headless --virtual-time --timeout 60 ") + CHILD_PROGRAM + " 124").code, 124);
-    EXPECT_EQ(run_pcrun(std::string("--headless --virtual-time ") + CHILD_PROGRAM + " 124").output, "");
+    EXPECT_EQ(run_held_pcrun(std::string("--headless --virtual-time --timeout 60 ") + CHILD_PROGRAM + " 124").code, 124);
+    EXPECT_EQ(run_held_pcrun(std::string("--headless --virtual-time ") + CHILD_PROGRAM + " 124").output, "");
 }
 
 }  // namespace
