@@ -21,6 +21,7 @@
 #include "host/recording.h"
 #include "host/run_limits.h"
 #include "host/window.h"
+#include "machine/atomic_file.h"
 #include "machine/audio.h"
 #include "machine/music_render.h"
 #include "machine/render.h"
@@ -276,6 +277,15 @@ int parse_options(int argc, char** argv, Settings& settings) {
     return i;
 }
 
+// Whether a file can be made at `path`: its folder is there and writable.
+bool can_write(const std::string& path, std::string& failure) {
+    pc::AtomicFile probe;
+    const bool ok = pc::atomic_open(probe, path);
+    if (!ok) failure = pc::atomic_failure(probe);
+    pc::atomic_abandon(probe);
+    return ok;
+}
+
 bool read_file(const std::string& path, std::string& out) {
     std::ifstream f(path, std::ios::binary);
     if (!f) return false;
@@ -309,9 +319,11 @@ uint64_t host_ns() {
 }
 
 pid_t child_pid = -1;
+const char* temporary_file = nullptr;  // of an output being written, removed when a signal ends pcrun
 
 void forward_signal(int sig) {
     if (child_pid > 0) kill(-child_pid, SIGKILL);
+    if (temporary_file) unlink(temporary_file);
     signal(sig, SIG_DFL);
     raise(sig);
 }
@@ -371,10 +383,21 @@ int main(int argc, char** argv) {
         std::perror("pcrun: cannot make the machine");
         return 1;
     }
+    // Outputs that cannot be written are refused before the run, when that
+    // shows already (a missing or read-only folder).
+    std::string failure;
+    for (const std::string* path : {&snapshot, &dump_text})
+        if (!path->empty() && !can_write(*path, failure)) {
+            std::fprintf(stderr, "pcrun: %s\n", failure.c_str());
+            return 2;
+        }
     pc::host::Recording recording;
-    if (!record_audio.empty() && !pc::host::recording_open(recording, record_audio, config.timeout_ns)) {
-        std::fprintf(stderr, "pcrun: cannot write %s\n", record_audio.c_str());
-        return 2;
+    if (!record_audio.empty()) {
+        if (!pc::host::recording_open(recording, record_audio, config.timeout_ns)) {
+            std::fprintf(stderr, "pcrun: %s\n", recording.wav.failure().c_str());
+            return 2;
+        }
+        temporary_file = recording.wav.temporary_name().c_str();
     }
 
     signal(SIGINT, forward_signal);
@@ -450,36 +473,40 @@ int main(int argc, char** argv) {
     const int status = watch.status;
     audio_stop = true;
     audio.join();
+    // The run's exit code: 124 when a limit ended it, by the host's hand or
+    // by the program's own look at machine time; never because of what a
+    // program wrote.
+    if (ended_by == pc::host::Limit::none && WIFEXITED(status) && WEXITSTATUS(status) == 124 &&
+        limits.machine_ns && machine_now() >= limits.machine_ns)
+        ended_by = pc::host::Limit::machine;
+    int code = 1;
+    if (ended_by != pc::host::Limit::none) {
+        std::fputs(pc::host::limit_message(limits, ended_by).c_str(), stderr);
+        code = 124;
+    } else if (WIFEXITED(status)) {
+        code = WEXITSTATUS(status);
+    } else if (closed) {
+        code = 0;
+    } else if (WIFSIGNALED(status)) {
+        std::fprintf(stderr, "pcrun: %s ended by signal %d (%s)\n", program.c_str(), WTERMSIG(status),
+                     strsignal(WTERMSIG(status)));
+        code = 255;
+    }
+
+    // What the run was asked to leave behind. A file that could not be
+    // written is a failure of the run, never left half-written.
+    std::vector<std::string> failures;
     if (!record_audio.empty()) {
         pc::host::record_until(recording, machine_now());
-        pc::host::recording_close(recording);
+        temporary_file = nullptr;
+        if (!pc::host::recording_close(recording)) failures.push_back(recording.wav.failure());
     }
     if (!snapshot.empty()) {
         pc::Frame frame;
         pc::render_screen(*state, machine_now(), frame);
-        if (!pc::write_png(snapshot, frame)) std::fprintf(stderr, "pcrun: cannot write %s\n", snapshot.c_str());
+        if (!pc::write_png(snapshot, frame, failure)) failures.push_back(failure);
     }
-    if (!dump_text.empty()) {
-        std::vector<uint8_t> dump = pc::text_dump(*state);
-        std::ofstream f(dump_text, std::ios::binary);
-        f.write(reinterpret_cast<const char*>(dump.data()), std::streamsize(dump.size()));
-        if (!f) std::fprintf(stderr, "pcrun: cannot write %s\n", dump_text.c_str());
-    }
-    // 124 when a limit ended the run, by the host's hand or by the program's
-    // own look at machine time; never because of what a program wrote.
-    if (ended_by == pc::host::Limit::none && WIFEXITED(status) && WEXITSTATUS(status) == 124 &&
-        limits.machine_ns && machine_now() >= limits.machine_ns)
-        ended_by = pc::host::Limit::machine;
-    if (ended_by != pc::host::Limit::none) {
-        std::fputs(pc::host::limit_message(limits, ended_by).c_str(), stderr);
-        return 124;
-    }
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (closed) return 0;
-    if (WIFSIGNALED(status)) {
-        std::fprintf(stderr, "pcrun: %s ended by signal %d (%s)\n", program.c_str(), WTERMSIG(status),
-                     strsignal(WTERMSIG(status)));
-        return 255;
-    }
-    return 1;
+    if (!dump_text.empty() && !pc::write_text_dump(dump_text, *state, failure)) failures.push_back(failure);
+    for (const std::string& f : failures) std::fprintf(stderr, "pcrun: %s\n", f.c_str());
+    return failures.empty() || code != 0 ? code : 1;
 }

@@ -38,6 +38,6 @@ void record_event(Recording& r, const AudioEvent& event, uint64_t now_ns, const 
     r.music.event(e, state, r.samples);  // all rendered up to here: only the start or the stop
 }
 
-void recording_close(Recording& r) { r.wav.close(); }
+bool recording_close(Recording& r) { return r.wav.close(); }
 
 }  // namespace pc::host

@@ -31,6 +31,7 @@ void record_until(Recording& r, uint64_t until_ns);
 // Renders up to the event's time, then applies it. `now_ns` is the machine
 // time as the host sees it.
 void record_event(Recording& r, const AudioEvent& event, uint64_t now_ns, const SharedState& state);
-void recording_close(Recording& r);
+// False when the file could not be written whole (r.wav.failure() says why).
+bool recording_close(Recording& r);
 
 }  // namespace pc::host
