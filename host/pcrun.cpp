@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "host/child_watch.h"
+#include "host/dac_log.h"
 #include "host/recording.h"
 #include "host/run_limits.h"
 #include "host/window.h"
@@ -34,7 +35,7 @@ constexpr uint64_t no_seconds = UINT64_MAX;  // a limit not given
 // Everything the options set.
 struct Settings {
     pc::RunConfig config;
-    std::string snapshot, dump_text, record_audio, keys_file, text_screen;
+    std::string snapshot, dump_text, record_audio, keys_file, text_screen, dac_log;
     pc::host::WindowOptions window;
     uint64_t wall_timeout_ns = no_seconds;
     bool help = false;
@@ -48,6 +49,7 @@ enum class Takes {
     seconds,  // a number of seconds: digits, optionally a fraction (60, 2.5)
     clock,    // a time of day HH:MM:SS
     choice,   // one of the names in Option::choices
+    sound_card,  // CARD[:PORT,IRQ,DMA]
 };
 
 struct Choice {
@@ -59,6 +61,8 @@ struct Value {
     std::string text;  // as given
     uint64_t ns = 0;   // seconds, in nanoseconds
     int number = 0;    // a clock as seconds since midnight; a choice's value
+    pc::SoundCard card{};
+    std::string why;   // what a refused value should have been, when more can be said than wanted()
 };
 
 // One option: its name, what it takes, its help and what it sets. The help
@@ -72,9 +76,7 @@ struct Option {
     const Choice* choices = nullptr;  // Takes::choice: ends with a null name
 };
 
-const Choice sound_cards[] = {{"sb16", pc::card_sb16}, {"sbpro", pc::card_sbpro}, {"sb20", pc::card_sb20},
-                              {"sb10", pc::card_sb10}, {"gus", pc::card_gus},     {"none", pc::card_none},
-                              {nullptr, 0}};
+const Choice yes_no[] = {{"yes", 1}, {"no", 0}, {nullptr, 0}};
 
 // Every option of pcrun. A new option is one row here (and a field in
 // Settings when it keeps a value).
@@ -110,10 +112,23 @@ const Option options[] = {
      "start with this 80x25 text memory (4000 bytes) on\n"
      "screen, cursor at column 1 of row 25",
      [](Settings& s, const Value& v) { s.text_screen = v.text; }},
-    {"--sound-card", Takes::choice, "CARD",
-     "the machine's sound card at 220h, IRQ 5, DMA 1: sb16\n"
-     "(default), sbpro, sb20, sb10, gus or none",
-     [](Settings& s, const Value& v) { s.config.sound_card = uint8_t(v.number); }, sound_cards},
+    {"--sound-card", Takes::sound_card, "CARD",
+     "the machine's sound card: sb16 (default), sbpro, sb20,\n"
+     "sb10, gus, pas or none, at its usual settings, or as\n"
+     "CARD:PORT,IRQ,DMA (port in hex), e.g. sbpro:240,7,3",
+     [](Settings& s, const Value& v) {
+         const uint8_t resident = s.config.sound_card.resident_driver;
+         s.config.sound_card = v.card;
+         s.config.sound_card.resident_driver = resident;
+     }},
+    {"--mvsound", Takes::choice, "yes|no",
+     "whether the Pro Audio Spectrum's resident driver\n"
+     "MVSOUND.SYS is loaded (default yes)",
+     [](Settings& s, const Value& v) { s.config.sound_card.resident_driver = uint8_t(v.number); }, yes_no},
+    {"--dac-log", Takes::path, "FILE",
+     "a line for each DAC register a program writes: machine\n"
+     "time (us), register, red, green, blue (6 bits)",
+     [](Settings& s, const Value& v) { s.dac_log = v.text; }},
     {"--fullscreen", Takes::nothing, "", "start the window in fullscreen",
      [](Settings& s, const Value&) { s.window.fullscreen = true; }},
     {"--no-sound", Takes::nothing, "", "window without sound",
@@ -211,6 +226,7 @@ std::string wanted(const Option& o) {
     case Takes::seconds: return "a number of seconds (such as 60 or 2.5, at most a year)";
     case Takes::clock: return "a time of day HH:MM:SS (00:00:00 to 23:59:59)";
     case Takes::choice: break;
+    case Takes::sound_card: return "a sound card: " + pc::sound_card_names();
     }
     std::string names;
     for (const Choice* c = o.choices; c->name; ++c)
@@ -226,6 +242,7 @@ bool parse_value(const Option& o, const std::string& text, Value& v) {
     case Takes::path: return !text.empty();
     case Takes::seconds: return parse_seconds(text, v.ns);
     case Takes::clock: return parse_clock(text, v.number);
+    case Takes::sound_card: return pc::parse_sound_card(text, v.card, v.why);
     case Takes::choice:
         for (const Choice* c = o.choices; c->name; ++c)
             if (text == c->name) {
@@ -269,7 +286,8 @@ int parse_options(int argc, char** argv, Settings& settings) {
         }
         Value v;
         if (!parse_value(*o, text, v)) {
-            std::fprintf(stderr, "pcrun: %s wants %s, not \"%s\"\n", o->name, wanted(*o).c_str(), text.c_str());
+            const std::string want = v.why.empty() ? wanted(*o) : v.why;
+            std::fprintf(stderr, "pcrun: %s wants %s, not \"%s\"\n", o->name, want.c_str(), text.c_str());
             return -1;
         }
         o->set(settings, v);
@@ -377,12 +395,6 @@ int main(int argc, char** argv) {
     config.system_dir = system_dir;
     setenv("COMSPEC", "Z:\\COMMAND.COM", 1);
 
-    int fd;
-    pc::SharedState* state = pc::create_machine(config, fd);
-    if (!state) {
-        std::perror("pcrun: cannot make the machine");
-        return 1;
-    }
     // Outputs that cannot be written are refused before the run, when that
     // shows already (a missing or read-only folder).
     std::string failure;
@@ -391,6 +403,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "pcrun: %s\n", failure.c_str());
             return 2;
         }
+    if (!settings.dac_log.empty() && (config.dac_log_fd = pc::host::open_dac_log(settings.dac_log)) < 0) return 2;
+    int fd;
+    pc::SharedState* state = pc::create_machine(config, fd);
+    if (!state) {
+        std::perror("pcrun: cannot make the machine");
+        return 1;
+    }
     pc::host::Recording recording;
     if (!record_audio.empty()) {
         if (!pc::host::recording_open(recording, record_audio, config.timeout_ns)) {
@@ -508,5 +527,8 @@ int main(int argc, char** argv) {
     }
     if (!dump_text.empty() && !pc::write_text_dump(dump_text, *state, failure)) failures.push_back(failure);
     for (const std::string& f : failures) std::fprintf(stderr, "pcrun: %s\n", f.c_str());
-    return failures.empty() || code != 0 ? code : 1;
+    // The DAC log says what went wrong itself.
+    const bool dac_log_failed =
+        config.dac_log_fd >= 0 && !pc::host::finish_dac_log(settings.dac_log, config.dac_log_fd, *state);
+    return (failures.empty() && !dac_log_failed) || code != 0 ? code : 1;
 }

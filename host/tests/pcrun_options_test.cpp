@@ -27,6 +27,11 @@ const Refused refused[] = {
     {"--clock 12:00", "--clock"},
     {"--clock noon", "--clock"},
     {"--sound-card adlib", "--sound-card"},
+    {"--sound-card sbpro:220,5,5", "--sound-card"},
+    {"--sound-card sb16:2x0,5,1", "--sound-card"},
+    {"--sound-card gus:220,5", "--sound-card"},
+    {"--sound-card none:220,5,1", "--sound-card"},
+    {"--mvsound maybe", "--mvsound"},
     {"--sound-card=", "--sound-card"},
     {"--keys=", "--keys"},
     {"--headless=yes", "--headless"},
@@ -55,7 +60,8 @@ TEST(PcrunOptions, RefusesAnOptionWithoutItsValue) {
 
 TEST(PcrunOptions, TakesGoodValuesInBothForms) {
     for (const char* arguments : {"--timeout 60", "--timeout=2.5", "--timeout 0", "--clock 23:59:59",
-                                  "--clock=9:30:00", "--sound-card gus", "--sound-card=none"}) {
+                                  "--clock=9:30:00", "--sound-card gus", "--sound-card=none",
+                                  "--sound-card sbpro:240,7,3", "--sound-card pas --mvsound no"}) {
         SCOPED_TRACE(arguments);
         const auto run = run_pcrun(std::string("--headless --virtual-time ") + arguments + " " + CHILD_PROGRAM + " 3");
         EXPECT_EQ(run.code, 3) << run.output;
@@ -68,7 +74,8 @@ TEST(PcrunOptions, HelpListsEveryOptionWithItsValue) {
     EXPECT_EQ(run.code, 0);
     for (const char* line : {"  --timeout SECONDS    of machine time", "  --clock HH:MM:SS     time of day",
                              "  --sound-card CARD    the machine's sound card", "  --headless           no window",
-                             "                       (default), sbpro, sb20, sb10, gus or none\n"})
+                             "                       sb10, gus, pas or none, at its usual settings, or as\n",
+                             "  --mvsound yes|no     whether the Pro Audio Spectrum's"})
         EXPECT_NE(run.output.find(line), std::string::npos) << line;
 }
 
