@@ -27,6 +27,7 @@
 #include "machine/music_render.h"
 #include "machine/render.h"
 #include "machine/session.h"
+#include "machine/timebase.h"
 
 namespace {
 
@@ -330,12 +331,6 @@ std::string find_program(const std::string& name) {
     return "./" + name;
 }
 
-uint64_t host_ns() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return uint64_t(ts.tv_sec) * 1'000'000'000 + uint64_t(ts.tv_nsec);
-}
-
 pid_t child_pid = -1;
 const char* temporary_file = nullptr;  // of an output being written, removed when a signal ends pcrun
 
@@ -439,7 +434,7 @@ int main(int argc, char** argv) {
                                          ? settings.wall_timeout_ns
                                          : pc::host::default_wall_limit(config.virtual_time, config.timeout_ns)};
     const uint64_t run_start = uint64_t(state->real_base_ns);
-    auto wall_now = [&] { return host_ns() - run_start; };
+    auto wall_now = [&] { return uint64_t(pc::host_clock_ns()) - run_start; };
     auto machine_now = [&] { return config.virtual_time ? pc::read_once(state->virtual_now_ns) : wall_now(); };
     pc::host::Limit ended_by = pc::host::Limit::none;
     // True once a limit has ended the run: the programs are asked to stop as
@@ -449,8 +444,7 @@ int main(int argc, char** argv) {
         if (ended_by != pc::host::Limit::none) return true;
         ended_by = pc::host::limit_reached(limits, machine_now(), wall_now());
         if (ended_by == pc::host::Limit::none) return false;
-        state->stop_exit_code = 124;
-        state->stop_requested.store(1, std::memory_order_release);
+        pc::request_stop(*state, 124);
         pc::host::wait_child(watch, stop_grace_ns);
         return true;
     };
@@ -483,8 +477,7 @@ int main(int argc, char** argv) {
     } else {
         closed = pc::host::run_window(*state, window, program_done);
         if (closed && !watch.ended) {
-            state->stop_exit_code = 0;
-            state->stop_requested.store(1);
+            pc::request_stop(*state, 0);
             pc::host::wait_child(watch, 2 * stop_grace_ns);
         }
     }

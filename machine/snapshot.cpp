@@ -6,6 +6,7 @@
 
 #include "machine/internal.h"
 #include "machine/render.h"
+#include "machine/session.h"
 
 namespace pc {
 
@@ -14,8 +15,7 @@ namespace {
 [[noreturn]] void stop_run(const std::string& failure) {
     const std::string line = "pcrun: " + failure + "\n";
     write_host_stream(2, line.data(), line.size());
-    S->stop_exit_code = 1;
-    S->stop_requested.store(1, std::memory_order_release);
+    request_stop(*S, 1);
     terminate_process(1);
 }
 
