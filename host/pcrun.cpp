@@ -1,6 +1,6 @@
 // pcrun: makes a virtual PC, starts a program on it and ends with its exit
-// code. With a window it shows the monitor and takes the keyboard; with
-// --headless it runs without one, for tests and archiving.
+// code. With a window (or in a terminal) it shows the monitor and takes the
+// keyboard; with --headless it runs without one, for tests and archiving.
 #include <limits.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/terminal.h"
 #include "host/window.h"
 #include "machine/audio.h"
 #include "machine/music_render.h"
@@ -33,6 +34,8 @@ const char* help_text =
     "\n"
     "options:\n"
     "  --headless           no window and no sound device\n"
+    "  --terminal           show the machine in this terminal (chosen by itself\n"
+    "                       when no window can be opened here)\n"
     "  --virtual-time       machine time advances only through what the program\n"
     "                       does (delays, retrace waits, polls): deterministic\n"
     "  --clock HH:MM:SS     time of day at start (default: the host's)\n"
@@ -62,7 +65,8 @@ const char* help_text =
     "script no more keys come.\n"
     "\n"
     "In the window: Alt+Enter toggles fullscreen, Alt+F12 saves a snapshot.\n"
-    "Closing the window ends the run.\n";
+    "Closing the window ends the run. In a terminal, Ctrl+C is Ctrl+Break and\n"
+    "Ctrl+\\ ends the run.\n";
 
 bool read_file(const std::string& path, std::string& out) {
     std::ifstream f(path, std::ios::binary);
@@ -118,6 +122,7 @@ int main(int argc, char** argv) {
     pc::RunConfig config;
     std::string snapshot, dump_text, record_audio, keys_file, text_screen;
     pc::host::WindowOptions window;
+    bool terminal = false;
     int i = 1;
     for (; i < argc && argv[i][0] == '-' && argv[i][1] == '-'; ++i) {
         std::string o = argv[i];
@@ -133,6 +138,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (o == "--headless") {
             config.headless = true;
+        } else if (o == "--terminal") {
+            terminal = true;
         } else if (o == "--virtual-time") {
             config.virtual_time = true;
         } else if (o == "--clock") {
@@ -195,13 +202,22 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string why;
-    if (!config.headless && !pc::host::display_available(why)) {
-        std::fprintf(stderr,
-                     "pcrun: no window can be opened here (%s).\n"
-                     "Run it on a desktop, or headless: pcrun --headless ... (see pcrun --help).\n",
-                     why.c_str());
-        return 1;
+    if (terminal && !config.headless && !pc::host::terminal_available(why)) {
+        std::fprintf(stderr, "pcrun: --terminal: %s\n", why.c_str());
+        return 2;
     }
+    if (!config.headless && !terminal && !pc::host::display_available(why)) {
+        std::string no_terminal;
+        terminal = pc::host::terminal_available(no_terminal);
+        if (!terminal) {
+            std::fprintf(stderr,
+                         "pcrun: no window can be opened here (%s).\n"
+                         "Run it on a desktop, in a terminal, or headless: pcrun --headless ... (see pcrun --help).\n",
+                         why.c_str());
+            return 1;
+        }
+    }
+    terminal = terminal && !config.headless;
     std::string system_dir = own_dir();
     if (access((system_dir + "/COMMAND.COM").c_str(), F_OK) != 0 &&
         access((system_dir + "/magazine/COMMAND.COM").c_str(), F_OK) == 0)
@@ -224,6 +240,10 @@ int main(int argc, char** argv) {
     signal(SIGINT, forward_signal);
     signal(SIGTERM, forward_signal);
     signal(SIGHUP, forward_signal);
+    if (terminal && !pc::host::terminal_take(why)) {
+        std::fprintf(stderr, "pcrun: --terminal: %s\n", why.c_str());
+        return 1;
+    }
     child_pid = pc::start_first_program(state, fd, program, tail);
     if (child_pid < 0) {
         std::perror("pcrun: cannot start the program");
@@ -268,7 +288,8 @@ int main(int argc, char** argv) {
     if (config.headless) {
         while (!program_done()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     } else {
-        closed = pc::host::run_window(*state, window, program_done);
+        closed = terminal ? pc::host::run_terminal(*state, pc::host::TerminalOptions{window.sound}, program_done)
+                          : pc::host::run_window(*state, window, program_done);
         if (closed && !done) {
             state->stop_exit_code = 0;
             state->stop_requested.store(1);
