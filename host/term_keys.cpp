@@ -1,7 +1,7 @@
 #include "host/term_keys.h"
 
-#include "host/cp437_unicode.h"
 #include "machine/internal.h"
+#include "textart.h"
 
 namespace pc::host {
 
@@ -83,7 +83,7 @@ bool from_byte(uint8_t c, bool alt, TermKey& key) {
 // keyboard has it on (å ä ö and their capitals), or else on the key left of 1.
 bool from_code_point(uint32_t u, TermKey& key) {
     if (u < 0x80) return from_byte(uint8_t(u), false, key);
-    const int c = cp437_from_unicode(u);
+    const int c = textart::cp437_from_unicode(char32_t(u));
     if (c < 0x80) return false;
     struct Letter {
         uint8_t cp437, scan, shift;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "host/cp437_unicode.h"
+#include "textart.h"
 
 namespace pc::host {
 
@@ -11,6 +11,25 @@ namespace {
 // Unchanged cells between two changed ones that are sent again rather than
 // skipped with a cursor move, which costs about as much.
 constexpr int gap_to_bridge = 4;
+
+struct Glyphs {
+    char bytes[256][3];
+    uint8_t length[256];
+};
+
+const Glyphs& glyphs() {
+    static const Glyphs table = [] {
+        Glyphs g{};
+        for (int c = 0; c < 256; ++c) {
+            std::string utf8;
+            textart::append_utf8(utf8, c == 0x00 || c == 0xFF ? U' ' : textart::unicode_from_cp437(uint8_t(c)));
+            g.length[c] = uint8_t(utf8.size() <= 3 ? utf8.size() : 0);
+            std::memcpy(g.bytes[c], utf8.data(), g.length[c]);
+        }
+        return g;
+    }();
+    return table;
+}
 
 bool same_cell(const TermCell& a, const TermCell& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -63,6 +82,12 @@ void set_pen(TermShown& shown, const TermCell& c, std::string& out) {
 
 }  // namespace
 
+int term_glyph(uint8_t c, char out[3]) {
+    const Glyphs& g = glyphs();
+    std::memcpy(out, g.bytes[c], g.length[c]);
+    return g.length[c];
+}
+
 void TermScreen::resize(int c, int r) {
     columns = c < 0 ? 0 : c;
     rows = r < 0 ? 0 : r;
@@ -104,8 +129,8 @@ void term_draw(TermShown& shown, const TermScreen& next, std::string& out) {
             for (int c = column; c <= last_changed; ++c) {
                 const TermCell& cell = next.at(c, row);
                 set_pen(shown, cell, out);
-                char utf8[3];
-                out.append(utf8, size_t(cp437_utf8(cell.ch, utf8)));
+                const Glyphs& g = glyphs();
+                out.append(g.bytes[cell.ch], g.length[cell.ch]);
                 shown.screen.at(c, row) = cell;
             }
             // With autowrap off the cursor stays on the last column.

@@ -40,6 +40,11 @@ struct TermShown {
     uint8_t cursor_shape = 0;     // 0: not sent yet
 };
 
+// The UTF-8 that draws code page 437 code `c`: its character (the control
+// range as its glyphs, 7Fh as the house), with 00h and FFh (no-break space)
+// as a plain space. Returns the number of bytes, 1 to 3.
+int term_glyph(uint8_t c, char out[3]);
+
 // Appends to `out` what turns the terminal from `shown` into `next` (of the
 // same size as the terminal) and makes `shown` that. Appends nothing when
 // they are the same.
