@@ -53,7 +53,7 @@ void text_cells(const TextView& view, TermScreen& screen) {
     }
     if (too_small) {
         char hint[160];
-        std::snprintf(hint, sizeof hint, "The screen is %dx%d, this terminal %dx%d: make it larger. Ctrl+\\ ends.",
+        std::snprintf(hint, sizeof hint, "Screen %dx%d, terminal %dx%d: make it larger (Ctrl+\\ ends)",
                       view.columns, view.rows, screen.columns, screen.rows);
         put_hint(screen, hint);
     }

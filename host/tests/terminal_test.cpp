@@ -175,7 +175,7 @@ TEST(TermScreen, AScreenLargerThanTheTerminalShowsWhatFitsAndAHint) {
     EXPECT_EQ(s.at(69, 18).ch, '.');
     std::string hint;
     for (int c = 0; c < 70; ++c) hint += char(s.at(c, 19).ch);
-    EXPECT_EQ(hint.rfind("The screen is 80x50, this terminal 70x20", 0), 0u) << hint;
+    EXPECT_EQ(hint.rfind("Screen 80x50, terminal 70x20: make it larger (Ctrl+\\ ends)", 0), 0u) << hint;
 }
 
 TEST(TermScreen, APictureIsHalfBlocksAveragedIntoA43Rectangle) {

@@ -102,7 +102,7 @@ TEST(TerminalTmux, TheShellShowsItsMenuTakesKeysAndGivesTheTerminalBack) {
     EXPECT_TRUE(tmux.wait_for([](const std::string& s) { return has(s, "Press ESC to quit"); })) << tmux.screen();
     tmux.run("send-keys -t reader Escape");
     // The farewell's 50 rows do not fit: what fits, and the hint.
-    EXPECT_TRUE(tmux.wait_for([](const std::string& s) { return has(s, "The screen is 80x50"); })) << tmux.screen();
+    EXPECT_TRUE(tmux.wait_for([](const std::string& s) { return has(s, "Screen 80x50, terminal 80x25"); })) << tmux.screen();
     tmux.run("send-keys -t reader Space");
     ASSERT_TRUE(tmux.wait_for([&](const std::string&) { return fs::exists(dir.file("stty_after")); }))
         << tmux.screen();
