@@ -227,11 +227,11 @@ bool read_text_view(const SharedState& s, TextView& v) {
     const bool cursor_on = !(s.vga.crtc[0x0A] & 0x20) && v.cursor_start <= v.cursor_end &&
                            v.cursor_start < t.height;
     for (int row = 0; row < t.rows; ++row) {
-        // A row that starts at or below line compare shows memory from address 0.
+        // A row that starts after the line compare value shows memory from address 0.
         const int first_line = row * t.height;
-        const bool lower = first_line >= split;
+        const bool lower = first_line > split;
         const uint32_t base = lower ? 0 : start;
-        const int row_in_window = lower ? (first_line - split) / t.height : row;
+        const int row_in_window = lower ? (first_line - split - 1) / t.height : row;
         for (int column = 0; column < t.columns; ++column) {
             const uint32_t cell = base + uint32_t(row_in_window * t.columns + column);
             const size_t at = (size_t(cell) * 2) % text_size;
