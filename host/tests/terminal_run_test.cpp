@@ -46,6 +46,9 @@ PtyRun run_in_pty(const std::string& tail, Action action, const termios& cooked)
         setenv("TERM", "xterm-256color", 1);
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
+        // In a sanitizer build the crash must stay a crash, not a sanitizer's report.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + (asan ? ":" : "") + "handle_segv=0").c_str(), 1);
         execl(BUILD_DIR "/pcrun", "pcrun", "--terminal", "--no-sound", CHILD_PROGRAM, tail.c_str(), nullptr);
         _exit(127);
     }
