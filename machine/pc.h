@@ -90,6 +90,7 @@ void video_set_cursor(uint8_t row, uint8_t column);  // 02h, page 0, 0-based
 void video_get_cursor(uint8_t& row, uint8_t& column);
 void video_select_scan_lines(uint8_t bl_code);  // 12h BL=30h: AL 0=200, 1=350, 2=400
 void video_load_rom_font_8x8();               // 1112h BL=0
+void video_load_rom_font_8x14();              // 1111h BL=0
 void video_load_rom_font_8x16();              // 1114h BL=0
 // 1110h: load `count` glyphs of `height` bytes each from `data`, starting at
 // character `first`, into font block `block`.
