@@ -1,6 +1,7 @@
 #include "host/term_keys.h"
 
 #include "machine/internal.h"
+#include "machine/layout_letters.h"
 #include "textart.h"
 
 namespace pc::host {
@@ -85,14 +86,8 @@ bool from_code_point(uint32_t u, TermKey& key) {
     if (u < 0x80) return from_byte(uint8_t(u), false, key);
     const int c = textart::cp437_from_unicode(char32_t(u));
     if (c < 0x80) return false;
-    struct Letter {
-        uint8_t cp437, scan, shift;
-    };
-    static const Letter swedish[] = {{0x86, 0x1A, 0}, {0x84, 0x28, 0}, {0x94, 0x27, 0},
-                                     {0x8F, 0x1A, 1}, {0x8E, 0x28, 1}, {0x99, 0x27, 1}};
-    key = press(scan_grave, 0, 0, uint8_t(c));
-    for (const Letter& l : swedish)
-        if (l.cp437 == c) key = press(l.scan, 0, l.shift ? mod_shift : 0, uint8_t(c));
+    const LayoutLetter* l = layout_letter_for(uint8_t(c));
+    key = l ? press(l->scan, 0, l->shift ? mod_shift : 0, uint8_t(c)) : press(scan_grave, 0, 0, uint8_t(c));
     return true;
 }
 

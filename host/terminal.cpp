@@ -20,7 +20,7 @@
 #include <cstring>
 #include <memory>
 
-#include "host/sound.h"
+#include "host/speaker.h"
 #include "host/term_keys.h"
 #include "host/term_render.h"
 #include "host/term_screen.h"
@@ -219,7 +219,8 @@ void terminal_give_back() {
 }
 
 bool run_terminal(SharedState& state, const TerminalOptions& options, const std::function<bool()>& program_done) {
-    Sound* sound = options.sound && sound_device_present() ? sound_open(state) : nullptr;
+    Speaker speaker{};
+    if (options.sound) open_speaker(speaker, state);
     std::unique_ptr<Display> d(new Display{});
     d->out.reserve(1 << 16);
     TermKeyParser keys;
@@ -253,9 +254,9 @@ bool run_terminal(SharedState& state, const TerminalOptions& options, const std:
             TermKey key;
             if (term_key_timeout(keys, key)) push_key(state, key);
         }
-        sound_follow(sound, state);
-        if (!sound) {
-            // The terminal's bell for a tone that starts.
+        follow_music(speaker, state);
+        if (options.sound && !speaker.device) {
+            // No sound device: the terminal's bell for a tone that starts.
             const uint32_t hz = state.speaker_hz_now.load(std::memory_order_relaxed);
             if (hz && !last_hz && now - last_bell >= bell_gap_ns) {
                 d->out += '\a';
@@ -290,7 +291,7 @@ bool run_terminal(SharedState& state, const TerminalOptions& options, const std:
             d->out.clear();
         }
     }
-    sound_close(sound);
+    close_speaker(speaker);
     terminal_give_back();
     return ended;
 }

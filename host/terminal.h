@@ -10,7 +10,7 @@
 namespace pc::host {
 
 struct TerminalOptions {
-    bool sound = true;  // the sound device when there is one; else only the terminal's bell
+    bool sound = true;  // the sound device when there is one, else the terminal's bell; false: silence
 };
 
 // True when standard input and output are both a terminal that can show

@@ -2,7 +2,8 @@
 //
 // The window thread only reads the shared state to draw it (a torn read
 // shows a half-updated frame, as a real monitor would) and pushes scan codes
-// into the keyboard controller's queue; the sound is host/sound.cpp's.
+// into the keyboard controller's queue; the sound plays from the audio
+// callback (host/speaker).
 #include "host/window.h"
 
 #include <SDL.h>
@@ -15,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/sound.h"
+#include "host/speaker.h"
 #include "machine/render.h"
 
 namespace pc::host {
@@ -343,7 +344,8 @@ bool run_window(SharedState& state, const WindowOptions& options, const std::fun
     }
     SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
 
-    Sound* sound = options.sound ? sound_open(state) : nullptr;
+    Speaker speaker{};
+    if (options.sound) open_speaker(speaker, state);
 
     Keyboard keyboard{state};
     Frame frame;
@@ -401,7 +403,7 @@ bool run_window(SharedState& state, const WindowOptions& options, const std::fun
         }
         keyboard.flush();
         if (closed) break;
-        sound_follow(sound, state);
+        follow_music(speaker, state);
 
         if (host_ns() < next_frame) continue;
         next_frame += frame_ns;
@@ -428,7 +430,7 @@ bool run_window(SharedState& state, const WindowOptions& options, const std::fun
     }
     SDL_StopTextInput();
 
-    sound_close(sound);
+    close_speaker(speaker);
     if (texture) SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
