@@ -12,7 +12,6 @@
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -25,6 +24,7 @@
 #include "host/term_render.h"
 #include "host/term_screen.h"
 #include "machine/render.h"
+#include "machine/timebase.h"
 
 namespace pc::host {
 
@@ -47,11 +47,7 @@ int real_stderr = -1;
 const int given_back_on[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction previous[sizeof given_back_on / sizeof given_back_on[0]];
 
-uint64_t host_ns() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return uint64_t(ts.tv_sec) * 1'000'000'000 + uint64_t(ts.tv_nsec);
-}
+uint64_t host_ns() { return uint64_t(host_clock_ns()); }
 
 bool write_all(int fd, const char* p, size_t n) {
     while (n > 0) {

@@ -1,11 +1,13 @@
 #!/bin/sh
 # Installs the Debian packages the build needs, when they are missing.
-# Usage: tools/install-deps.sh [--fuzz] [--tmux]
-#   --fuzz adds clang for the fuzz targets; --tmux adds tmux for the terminal display's end-to-end test
+# Usage: tools/install-deps.sh [--fuzz] [--bench] [--tmux]
+#   --fuzz adds clang for the fuzz targets; --bench Xvfb, XTest and python3 for the window cases of
+#   tools/idle_cpu.sh; --tmux tmux for the terminal display's end-to-end test
 set -e
 packages="cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libopenmpt-dev libgtest-dev libgmock-dev libbenchmark-dev"
 for flag in "$@"; do
   [ "$flag" = "--fuzz" ] && packages="$packages clang libclang-rt-14-dev"
+  [ "$flag" = "--bench" ] && packages="$packages xvfb libxtst6 python3"
   [ "$flag" = "--tmux" ] && packages="$packages tmux"
 done
 missing=""
