@@ -414,7 +414,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "pcrun: %s\n", failure.c_str());
             return 2;
         }
-    if (!settings.dac_log.empty() && (config.dac_log_fd = pc::host::open_dac_log(settings.dac_log)) < 0) return 2;
+    pc::AtomicFile dac_log;
+    if (!settings.dac_log.empty() && (config.dac_log_fd = pc::host::open_dac_log(dac_log, settings.dac_log, failure)) < 0) {
+        std::fprintf(stderr, "pcrun: %s\n", failure.c_str());
+        return 2;
+    }
     int fd;
     pc::SharedState* state = pc::create_machine(config, fd);
     if (!state) {
@@ -540,9 +544,7 @@ int main(int argc, char** argv) {
         if (!pc::write_png(snapshot, frame, failure)) failures.push_back(failure);
     }
     if (!dump_text.empty() && !pc::write_text_dump(dump_text, *state, failure)) failures.push_back(failure);
+    if (config.dac_log_fd >= 0 && !pc::host::finish_dac_log(dac_log, *state, failure)) failures.push_back(failure);
     for (const std::string& f : failures) std::fprintf(stderr, "pcrun: %s\n", f.c_str());
-    // The DAC log says what went wrong itself.
-    const bool dac_log_failed =
-        config.dac_log_fd >= 0 && !pc::host::finish_dac_log(settings.dac_log, config.dac_log_fd, *state);
-    return (failures.empty() && !dac_log_failed) || code != 0 ? code : 1;
+    return failures.empty() || code != 0 ? code : 1;
 }
