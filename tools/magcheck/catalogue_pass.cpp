@@ -2,6 +2,7 @@
 // checks with the shell's messages, then each entry's file of its kind.
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@ namespace {
 
 // Why the last name asked of host_file_exists is not there.
 std::string last_why;
+// The catalogue's last line: a fault past it is one of the file ending too soon.
+int last_line = 0;
 
 bool host_file_exists(const char* name) {
     std::string host_path;
@@ -30,8 +33,12 @@ std::string message_of(shell::CatalogueFault fault, const char* name) {
 
 void noted_fault(shell::CatalogueFault fault, int line, const char* name) {
     std::string text = message_of(fault, name);
-    if (line == 0) text = std::string(name) + ": " + text + " (" + last_why + ")";
-    else if (fault == shell::fault_file_missing && !*name) text += " (an empty line where a file name belongs)";
+    // Faults of the reads name a line of the file (an empty file has line 1 only).
+    bool of_folder = line == 0 && *name;
+    if (!of_folder) line = std::max(1, std::min(line, last_line));
+    if (of_folder) text = std::string(name) + ": " + text + " (" + last_why + ")";
+    else if (fault == shell::fault_file_missing && !*name)
+        text += " (an empty line where a file name belongs, or the end of the file)";
     else if (fault == shell::fault_file_missing) text += std::string(" (") + name + ": " + last_why + ")";
     note(line, text);
 }
@@ -116,11 +123,17 @@ void check_author_names(const std::string& host_path) {
 
 void check_catalogue() {
     entries.clear();
+    last_line = 0;
     shell::check_needed_files(host_reading);
     std::string host_path;
     if (!is_present_file(shell::catalogue_name, host_path, last_why)) return;
 
     shell::TextFile cfg;
+    if (!open_host_text(cfg, host_path)) return;
+    while (!shell::text_eof(cfg)) shell::text_skip_line(cfg);
+    last_line = cfg.last_line;
+    close_host_text(cfg);
+
     if (!open_host_text(cfg, host_path)) return;
     shell::check_entry_files(cfg, host_reading);
     close_host_text(cfg);
