@@ -106,7 +106,9 @@ void check_author_names(const std::string& host_path) {
     shell::TextFile cfg;
     if (!open_host_text(cfg, host_path)) return;
     char line[256];
-    shell::text_skip_line(cfg);
+    shell::text_read_line(cfg, line, sizeof line - 1);
+    if (std::strcmp(line, shell::end_marker) == 0)
+        note(1, "the first line reads [END]: the shell's start-up check takes it for the end of the authors");
     while (!shell::text_eof(cfg)) {
         size_t length = shell::text_read_line(cfg, line, sizeof line - 1);
         if (std::strcmp(line, shell::end_marker) == 0) break;

@@ -25,6 +25,7 @@ struct Entry {
 
 // The catalogue as lines, and the folder's files besides it.
 struct Magazine {
+    std::string first = "Test issue";
     std::vector<std::string> authors{"Tarvolo", "Brummel"};
     std::vector<Entry> entries{
         {"Article", "A.TXT", "1", "0"},      // lines 5 to 8
@@ -45,7 +46,7 @@ std::string dos_text(const std::vector<std::string>& lines) {
 }
 
 std::vector<std::string> catalogue_lines(const Magazine& m) {
-    std::vector<std::string> lines{"Test issue"};
+    std::vector<std::string> lines{m.first};
     lines.insert(lines.end(), m.authors.begin(), m.authors.end());
     if (m.end_line) lines.push_back("[END]");
     for (const Entry& e : m.entries) lines.insert(lines.end(), {e.title, e.file, e.author, e.type});
@@ -138,6 +139,14 @@ const std::vector<Fault> faults = {
      {"GLOMBA.CFG:22: To many authors. No more than 20 is allowed.", "GLOMBA.CFG:27: Error loading GLOMBA.CFG"},
      false},
     {"nothing after [END]", [](Magazine& m) { m.entries.clear(); }, as_is, {"GLOMBA.CFG:4: Error loading GLOMBA.CFG"},
+     false},
+    {"[END] as the first line", [](Magazine& m) { m.first = "[END]"; }, as_is,
+     // ... and reads the lines after it four by four, a name for a file name.
+     {"GLOMBA.CFG:1: the first line reads [END]: the shell's start-up check takes it for the end of the authors",
+      "GLOMBA.CFG:3: Files missing! (Brummel: no such file)", "GLOMBA.CFG:7: Files missing! (1: no such file)",
+      "GLOMBA.CFG:11: Files missing! (2: no such file)", "GLOMBA.CFG:15: Files missing! (1: no such file)",
+      "GLOMBA.CFG:19: Files missing! (2: no such file)", "GLOMBA.CFG:23: Files missing! (1: no such file)",
+      "GLOMBA.CFG:27: Files missing! (2: no such file)"},
      false},
     {"21 authors",
      [](Magazine& m) {
