@@ -1,9 +1,12 @@
 #!/bin/sh
 # Installs the Debian packages the build needs, when they are missing.
-# Usage: tools/install-deps.sh [--fuzz]   (--fuzz adds clang for the fuzz targets)
+# Usage: tools/install-deps.sh [--fuzz | --package]
+#   --fuzz adds clang for the fuzz targets; --package adds what makes and
+#   checks the Debian package (dpkg-shlibdeps, lintian).
 set -e
 packages="cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libopenmpt-dev libgtest-dev libgmock-dev libbenchmark-dev"
 [ "$1" = "--fuzz" ] && packages="$packages clang libclang-rt-14-dev"
+[ "$1" = "--package" ] && packages="$packages dpkg-dev fakeroot lintian"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
