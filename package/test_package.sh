@@ -77,10 +77,13 @@ start XDG_DATA_HOME="$scratch/xdg" "$glomba"
 [ -f "$scratch/xdg/glomba/magazine/GLOMBA.CFG" ] || fail "XDG_DATA_HOME not followed"
 if env HOME="$home" "$glomba" "$scratch" > /dev/null 2>&1; then fail "glomba opened a folder without a catalogue"; fi
 
-# The copy runs headless on the installed pcrun: questions, intro, pictures, farewell.
-printf 'nn{wait 3000}{Esc}{wait 3000}{Space}{wait 3000}{Space}{Esc}{Esc}{Space}' > "$scratch/keys.txt"
-(cd "$copy" && "$root/usr/bin/pcrun" --headless --virtual-time --timeout 120 --keys "$scratch/keys.txt" calshell \
-    > "$scratch/run.log" 2>&1) || { cat "$scratch/run.log"; fail "the installed magazine did not run to its farewell"; }
+# The copy runs headless on the installed pcrun, with music: questions (a
+# Sound Blaster 16), intro, pictures, the menu, farewell.
+printf 'ny5xxx{wait 3000}{Esc}{wait 3000}{Space}{wait 3000}{Space}{wait 2000}{Esc}{Esc}{Space}' > "$scratch/keys.txt"
+(cd "$copy" && "$root/usr/bin/pcrun" --headless --virtual-time --timeout 120 --keys "$scratch/keys.txt" \
+    --record-audio "$scratch/music.wav" calshell > "$scratch/run.log" 2>&1) ||
+    { cat "$scratch/run.log"; fail "the installed magazine did not run to its farewell"; }
+[ "$(tail -c +45 "$scratch/music.wav" | tr -d '\000' | head -c 4096 | wc -c)" -gt 1000 ] || fail "no music was heard"
 
 # lintian: no errors.
 lintian "$deb" > "$scratch/lintian.log" 2>&1 || true
