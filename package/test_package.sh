@@ -47,6 +47,13 @@ for page in "$root"/usr/share/man/man*/*.gz; do
     done
 done
 [ -x "$root/usr/bin/pcrun" ] || fail "usr/bin/pcrun does not lead to the magazine's pcrun"
+# Each option a command's --help lists is in its manual page.
+for command in pcrun magcheck; do
+    for option in $("$root/usr/bin/$command" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+        zcat "$root/usr/share/man/man1/$command.1.gz" | sed 's/\\-/-/g' | grep -q -- "$option" ||
+            fail "the manual page of $command lacks $option"
+    done
+done
 [ -f "$root/usr/share/doc/glomba/copyright" ] || fail "no copyright file"
 
 # The installed issue is sound.
