@@ -13,6 +13,7 @@ const FaultMessage fault_messages[] = {
     {"Type definition error in ", catalogue_name, ""},
     {"Runtime error 106: Invalid numeric format.", "", ""},
 };
+static_assert(sizeof fault_messages / sizeof *fault_messages == fault_bad_number + 1, "a message for each fault");
 
 const NeededFile needed_files[needed_file_count] = {
     {catalogue_name, fault_no_end},

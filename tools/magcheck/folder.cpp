@@ -15,7 +15,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "magcheck.h"
 
@@ -180,14 +179,19 @@ bool open_host_text(shell::TextFile& file, const std::string& host_path) {
 
 void close_host_text(shell::TextFile& file) { ::close(file.handle); }
 
-bool read_whole(const std::string& host_path, std::string& bytes) {
+bool read_start(const std::string& host_path, size_t max, std::string& bytes) {
     std::ifstream in(host_path, std::ios::binary);
     if (!in) return false;
-    std::ostringstream all;
-    all << in.rdbuf();
+    bytes.assign(max, '\0');
+    in.read(bytes.data(), std::streamsize(max));
     if (in.bad()) return false;
-    bytes = all.str();
+    bytes.resize(size_t(in.gcount()));
     return true;
+}
+
+long long file_size(const std::string& host_path) {
+    struct stat st;
+    return stat(host_path.c_str(), &st) == 0 ? (long long)st.st_size : -1;
 }
 
 }  // namespace magcheck

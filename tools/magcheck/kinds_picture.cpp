@@ -10,13 +10,14 @@ constexpr size_t picture_bytes = palette_at + palette_bytes + pixel_bytes;  // 6
 }  // namespace
 
 std::string check_picture(const std::string&, const std::string& host_path) {
+    const long long size = file_size(host_path);
     std::string bytes;
-    if (!read_whole(host_path, bytes)) return "cannot be read";
-    if (bytes.size() < picture_bytes)
-        return "is " + std::to_string(bytes.size()) + " bytes; a picture is " + std::to_string(picture_bytes) +
+    if (size < 0 || !read_start(host_path, palette_at + palette_bytes, bytes)) return "cannot be read";
+    if (size < (long long)picture_bytes)
+        return "is " + std::to_string(size) + " bytes; a picture is " + std::to_string(picture_bytes) +
                " (the shell would stop with run-time error 100)";
-    if (bytes.size() > picture_bytes)
-        return "is " + std::to_string(bytes.size()) + " bytes; a picture is " + std::to_string(picture_bytes);
+    if (size > (long long)picture_bytes)
+        return "is " + std::to_string(size) + " bytes; a picture is " + std::to_string(picture_bytes);
     for (size_t i = 0; i < palette_bytes; ++i)
         if (uint8_t(bytes[palette_at + i]) > 63)
             return "its palette entry " + std::to_string(i / 3) + " holds " +

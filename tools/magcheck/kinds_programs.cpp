@@ -76,8 +76,9 @@ std::string check_program(const std::string&, const std::string& host_path) {
 }
 
 std::string check_batch(const std::string&, const std::string& host_path) {
+    // The processor reads a line at a time; a megabyte is more than any batch file of the magazine.
     std::string bytes;
-    if (!read_whole(host_path, bytes)) return "cannot be read";
+    if (!read_start(host_path, 1 << 20, bytes)) return "cannot be read";
     std::vector<std::string> lines = batch_lines(bytes);
     std::string faults;
     for (size_t n = 0; n < lines.size(); ++n) {

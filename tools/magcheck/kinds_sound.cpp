@@ -8,11 +8,12 @@
 namespace magcheck {
 
 std::string check_module(const std::string&, const std::string& host_path) {
-    std::string bytes;
-    if (!read_whole(host_path, bytes)) return "cannot be read";
-    if (bytes.size() > pc::music_capacity)
-        return "is " + std::to_string(bytes.size()) + " bytes; the sound kit takes modules of up to " +
+    const long long size = file_size(host_path);
+    if (size > (long long)pc::music_capacity)
+        return "is " + std::to_string(size) + " bytes; the sound kit takes modules of up to " +
                std::to_string(pc::music_capacity);
+    std::string bytes;
+    if (size < 0 || !read_start(host_path, pc::music_capacity, bytes)) return "cannot be read";
     uint8_t header[pc::module_header_size];
     switch (pc::check_module(reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size()), header)) {
         case 0: return "";
@@ -23,7 +24,7 @@ std::string check_module(const std::string&, const std::string& host_path) {
 
 std::string check_driver(const std::string&, const std::string& host_path) {
     std::string bytes;
-    if (!read_whole(host_path, bytes)) return "cannot be read";
+    if (!read_start(host_path, pc::sound_driver_id_length + 1, bytes)) return "cannot be read";
     if (bytes.size() < pc::sound_driver_id_length + 1 ||
         std::memcmp(bytes.data(), pc::sound_driver_id, pc::sound_driver_id_length) != 0)
         return "is no sound driver (the sound kit gives error 10)";

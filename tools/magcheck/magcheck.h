@@ -34,8 +34,10 @@ std::string untypable(const std::string& dos_name);
 // A host file read with the shell's text reading; false when it cannot be opened.
 bool open_host_text(shell::TextFile& file, const std::string& host_path);
 void close_host_text(shell::TextFile& file);
-// The whole file; false when it cannot be read.
-bool read_whole(const std::string& host_path, std::string& bytes);
+// The file's first `max` bytes (all of a shorter one); false when it cannot be read.
+bool read_start(const std::string& host_path, size_t max, std::string& bytes);
+// Its size in bytes; -1 when it cannot be looked at.
+long long file_size(const std::string& host_path);
 
 // --- The catalogue, through the shell's reading.
 void check_catalogue();
