@@ -28,9 +28,9 @@ done
 # The desktop entry's command and icon.
 desktop=$root/usr/share/applications/glomba.desktop
 [ -f "$desktop" ] || fail "no desktop entry"
-exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+exec_path=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
 icon=$(sed -n 's/^Icon=//p' "$desktop")
-[ -x "$root/usr/games/$exec_name" ] || [ -x "$root/usr/bin/$exec_name" ] || fail "no command $exec_name"
+[ -x "$root$exec_path" ] || fail "no command $exec_path"
 for png in "$root"/usr/share/icons/hicolor/*/apps/"$icon".png; do
     [ -f "$png" ] || fail "no icon $icon"
     [ "$(od -An -tx1 -N4 "$png" | tr -d ' \n')" = 89504e47 ] || fail "the icon is no PNG"
@@ -83,6 +83,12 @@ cmp -s "$copy/WELCOME.TXT" "$root/usr/lib/glomba/magazine/WELCOME.TXT" || fail "
 start XDG_DATA_HOME="$scratch/xdg" "$glomba"
 [ -f "$scratch/xdg/glomba/magazine/GLOMBA.CFG" ] || fail "XDG_DATA_HOME not followed"
 if env HOME="$home" "$glomba" "$scratch" > /dev/null 2>&1; then fail "glomba opened a folder without a catalogue"; fi
+# Another issue without a shell of its own gets the installed one, whose
+# pcrun says that there is no display here.
+mkdir "$scratch/issue"
+cp "$copy/GLOMBA.CFG" "$scratch/issue/"
+(cd / && env -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" "$glomba" "$scratch/issue" > "$scratch/issue.log" 2>&1) || true
+grep -q "^pcrun:" "$scratch/issue.log" || { cat "$scratch/issue.log"; fail "glomba DIR did not start the shell"; }
 
 # The copy runs headless on the installed pcrun, with music: questions (a
 # Sound Blaster 16), intro, pictures, the menu, farewell.
