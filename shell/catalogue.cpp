@@ -6,14 +6,11 @@
 #include "machine/pc.h"
 #include "shell/catalogue_read.h"
 #include "shell/main_flow.h"
+#include "shell/shell_state.h"
 #include "shell/text_file.h"
 #include "shell/viewer.h"
 
 namespace shell {
-
-Catalogue catalogue;
-int16_t current_entry = 1;
-int16_t loaded_entry = 0;
 
 namespace {
 constexpr size_t long_line = 80;
@@ -49,29 +46,29 @@ const char* type_label(int16_t entry_type) {
 }
 
 void load_catalogue() {
-    running = 1;
+    shell_state.running = 1;
     TextFile cfg;
     open_catalogue(cfg);
-    read_catalogue(cfg, catalogue, shell_reading);
+    read_catalogue(cfg, shell_state.catalogue, shell_reading);
     text_close(cfg);
 
-    current_entry = 1;
-    loaded_entry = 0;
-    text_colour = 15;
+    shell_state.current_entry = 1;
+    shell_state.loaded_entry = 0;
+    shell_state.text_colour = 15;
 }
 
 void read_parameter() {
-    loaded_entry = 0;
+    shell_state.loaded_entry = 0;
     TextFile cfg;
     open_catalogue(cfg);
     skip_to_entries(cfg);
-    for (int16_t n = 1; n < current_entry; ++n) {
+    for (int16_t n = 1; n < shell_state.current_entry; ++n) {
         for (int i = 0; i < 4; ++i) text_skip_line(cfg);
-        ++loaded_entry;
+        ++shell_state.loaded_entry;
     }
     text_skip_line(cfg);
-    text_read_line(cfg, catalogue.parameter, parameter_length);
-    loaded_entry = current_entry;
+    text_read_line(cfg, shell_state.catalogue.parameter, parameter_length);
+    shell_state.loaded_entry = shell_state.current_entry;
     text_close(cfg);
 }
 
