@@ -14,7 +14,8 @@ Starts the gL0MbA! magazine in a window.
   (no DIR)  the user's own copy of the installed issue, in
             ${XDG_DATA_HOME:-~/.local/share}/glomba/magazine (made on first start)
   DIR       another issue: the magazine folder DIR
-  --reset   copy the installed issue afresh over the user's copy first
+  --reset   copy the installed issue afresh (the former copy is kept as
+            magazine.old beside it)
   --help    this text
 USAGE
 }
@@ -49,15 +50,23 @@ fi
 
 data=${XDG_DATA_HOME:-$HOME/.local/share}
 copy=$data/glomba/magazine
-if [ "$reset" = yes ] || [ ! -f "$copy/GLOMBA.CFG" ]; then
+if [ "$reset" = yes ] || [ ! -e "$copy" ]; then
     rm -rf "$copy.new"
     mkdir -p "$data/glomba"
     cp -R "$installed" "$copy.new"
     chmod -R u+w "$copy.new"
     cp "$installed/../version" "$copy.new/$version_file" 2>/dev/null || true
-    rm -rf "$copy"
+    # The copy that --reset replaces is kept aside, once.
+    if [ -e "$copy" ]; then
+        rm -rf "$copy.old"
+        mv "$copy" "$copy.old"
+        echo "glomba: the former copy is now $copy.old"
+    fi
     mv "$copy.new" "$copy"
     echo "glomba: the magazine is in $copy"
+elif [ ! -f "$copy/GLOMBA.CFG" ]; then
+    echo "glomba: $copy holds no GLOMBA.CFG; glomba --reset copies the magazine afresh" >&2
+    exit 1
 elif ! cmp -s "$installed/../version" "$copy/$version_file"; then
     # A newer installation: its programs replace the copy's.
     for f in "$installed"/*; do

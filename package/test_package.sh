@@ -80,6 +80,12 @@ cmp -s "$copy/calshell" "$root/usr/lib/glomba/magazine/calshell" || fail "an upg
 grep -q "editor's change" "$copy/WELCOME.TXT" || fail "an upgrade overwrote the editor's files"
 start "$glomba" --reset
 cmp -s "$copy/WELCOME.TXT" "$root/usr/lib/glomba/magazine/WELCOME.TXT" || fail "--reset kept the old copy"
+grep -q "editor's change" "$copy.old/WELCOME.TXT" || fail "--reset lost the former copy"
+# A copy without its catalogue is not overwritten unasked.
+mv "$copy/GLOMBA.CFG" "$copy/GLOMBA.BAK"
+start "$glomba"
+[ -f "$copy/GLOMBA.BAK" ] && [ ! -f "$copy/GLOMBA.CFG" ] || fail "a copy without a catalogue was replaced"
+mv "$copy/GLOMBA.BAK" "$copy/GLOMBA.CFG"
 start XDG_DATA_HOME="$scratch/xdg" "$glomba"
 [ -f "$scratch/xdg/glomba/magazine/GLOMBA.CFG" ] || fail "XDG_DATA_HOME not followed"
 if env HOME="$home" "$glomba" "$scratch" > /dev/null 2>&1; then fail "glomba opened a folder without a catalogue"; fi
