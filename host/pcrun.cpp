@@ -23,6 +23,7 @@
 #include "machine/music_render.h"
 #include "machine/render.h"
 #include "machine/session.h"
+#include "machine/timebase.h"
 
 namespace {
 
@@ -307,13 +308,6 @@ std::string find_program(const std::string& name) {
     return "./" + name;
 }
 
-uint64_t machine_now(const pc::SharedState& s) {
-    if (s.virtual_time) return s.virtual_now_ns;
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return uint64_t(int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec - s.real_base_ns);
-}
-
 pid_t child_pid = -1;
 
 void forward_signal(int sig) {
@@ -430,8 +424,7 @@ int main(int argc, char** argv) {
     } else {
         closed = pc::host::run_window(*state, window, program_done);
         if (closed && !done) {
-            state->stop_exit_code = 0;
-            state->stop_requested.store(1);
+            pc::request_stop(*state, 0);
             for (int t = 0; t < 50 && !program_done(); ++t) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             kill(-child_pid, SIGKILL);
             while (!program_done()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -442,7 +435,7 @@ int main(int argc, char** argv) {
     audio.join();
     if (!record_audio.empty()) {
         samples.clear();
-        const uint64_t end = machine_now(*state);
+        const uint64_t end = pc::machine_now(*state);
         synth.render_until(end, samples);
         music.mix_until(end, samples);
         wav.write(samples);
@@ -450,7 +443,7 @@ int main(int argc, char** argv) {
     }
     if (!snapshot.empty()) {
         pc::Frame frame;
-        pc::render_screen(*state, machine_now(*state), frame);
+        pc::render_screen(*state, pc::machine_now(*state), frame);
         if (!pc::write_png(snapshot, frame)) std::fprintf(stderr, "pcrun: cannot write %s\n", snapshot.c_str());
     }
     if (!dump_text.empty()) {

@@ -11,14 +11,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "machine/timebase.h"
+
 namespace pc {
 
 namespace {
-
-// Refresh of the 400-line modes: 25.175 MHz dot clock, 800 dots by 449 lines.
-uint64_t frame_number(uint64_t time_ns) {
-    return uint64_t((unsigned __int128)time_ns * 25'175'000 / (800ull * 449 * 1'000'000'000));
-}
 
 struct Rgb {
     uint8_t r, g, b;

@@ -13,7 +13,8 @@
 // single-producer single-consumer rings with acquire/release indices: the
 // keyboard controller queue (host -> program) and the audio event ring
 // (program -> host). The few values the other side reads while they change
-// (the stop request, the speaker frequency) are std::atomic.
+// (the stop request, the speaker frequency) are std::atomic. A waiting
+// program sleeps on the keyboard queue's wake word, which the host moves on.
 #pragma once
 
 #include <atomic>
@@ -23,7 +24,7 @@
 namespace pc {
 
 constexpr uint32_t state_magic = 0x50434D31;  // "PCM1"
-constexpr uint32_t state_version = 2;
+constexpr uint32_t state_version = 3;
 
 constexpr size_t vram_size = 256 * 1024;   // four planes of 64 KB
 constexpr size_t text_size = 32 * 1024;    // B800h and B000h windows
@@ -104,6 +105,14 @@ struct Ring {
     bool empty() const {
         return head.load(std::memory_order_acquire) == tail.load(std::memory_order_acquire);
     }
+};
+
+// The keyboard controller's queue, host -> program. A program with nothing
+// to do sleeps on `wake` (a futex word); every key pushed, and every stop
+// request, moves it on and wakes the program at once.
+struct KeyQueue : Ring<256, ScanEntry> {
+    std::atomic<uint32_t> wake;
+    bool push(const ScanEntry& e);  // machine/wake.cpp
 };
 
 // One change of the sound output, in machine time.
@@ -194,7 +203,7 @@ struct SharedState {
     uint8_t retrace_spin_value;  // last 3DAh value read (virtual-time spin detection)
     uint8_t retrace_spin_valid;
 
-    Ring<256, ScanEntry> scan_queue;       // host -> program
+    KeyQueue scan_queue;                   // host -> program
     Ring<8192, AudioEvent> audio_events;   // program -> host
     std::atomic<uint32_t> speaker_hz_now;  // for live playback
     SoundCard sound_card;

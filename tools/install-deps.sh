@@ -1,11 +1,13 @@
 #!/bin/sh
 # Installs the Debian packages the build needs, when they are missing.
-# Usage: tools/install-deps.sh [--fuzz | --package]
-#   --fuzz adds clang for the fuzz targets; --package adds what makes and
+# Usage: tools/install-deps.sh [--fuzz | --bench | --package]
+#   --fuzz adds clang for the fuzz targets; --bench Xvfb, XTest and python3
+#   for the window cases of tools/idle_cpu.sh; --package what makes and
 #   checks the Debian package (dpkg-shlibdeps, lintian).
 set -e
 packages="cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libopenmpt-dev libgtest-dev libgmock-dev libbenchmark-dev"
 [ "$1" = "--fuzz" ] && packages="$packages clang libclang-rt-14-dev"
+[ "$1" = "--bench" ] && packages="$packages xvfb libxtst6 python3"
 [ "$1" = "--package" ] && packages="$packages dpkg-dev fakeroot lintian"
 missing=""
 for p in $packages; do
