@@ -270,7 +270,7 @@ void follow_music(const SharedState& state, SDL_AudioDeviceID audio, Speaker& sp
     live.on = playing;
     live.serial = serial;
     openmpt_module* next = nullptr;
-    if (playing && state.music.size <= music_capacity) next = open_module(state.music.data, state.music.size);
+    if (playing) next = open_shared_music(state);
     SDL_LockAudioDevice(audio);
     openmpt_module* old = speaker.music;
     speaker.music = next;

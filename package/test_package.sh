@@ -56,6 +56,16 @@ for command in pcrun magcheck; do
 done
 [ -f "$root/usr/share/doc/glomba/copyright" ] || fail "no copyright file"
 
+# mkselfpic finds its selfpic program: a picture made from the icon runs.
+"$root/usr/bin/mkselfpic" --quiet "$root/usr/share/icons/hicolor/128x128/apps/glomba.png" "$scratch/ICON.EXE" ||
+    fail "mkselfpic"
+# It shows the picture until a key and ends with that key's code (32 for Space).
+printf '{wait 2000}{Space}' > "$scratch/icon-keys.txt"
+code=0
+(cd "$scratch" && "$root/usr/bin/pcrun" --headless --virtual-time --timeout 60 --keys icon-keys.txt ICON.EXE \
+    > "$scratch/icon.log" 2>&1) || code=$?
+[ "$code" = 32 ] || { cat "$scratch/icon.log"; fail "the self-displaying picture ended with $code"; }
+
 # The installed issue is sound.
 "$root/usr/bin/magcheck" "$root/usr/lib/glomba/magazine" || fail "magcheck on the installed magazine"
 

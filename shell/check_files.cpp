@@ -1,4 +1,6 @@
 // The start-up check of the files the shell needs, and its error stops.
+#include <cstring>
+
 #include "machine/pc.h"
 #include "shell/catalogue.h"
 #include "shell/catalogue_read.h"
@@ -21,7 +23,7 @@ namespace {
     if (fault == fault_bad_number) pc::runtime_error(error_bad_number);
     if (fault == fault_cannot_find) cannot_find(name);
     const FaultMessage& m = fault_messages[fault];
-    config_stop(m.first, m.second, m.third);
+    config_stop(m.first, m.second, m.third, fault == fault_file_missing ? name : nullptr);
 }
 }  // namespace
 
@@ -36,7 +38,7 @@ bool file_exists(const char* name) {
     return true;
 }
 
-void config_stop(const char* first, const char* second, const char* third) {
+void config_stop(const char* first, const char* second, const char* third, const char* missing) {
     pc::con_text_attr(7);
     pc::con_clrscr();
     pc::con_write(first);
@@ -44,6 +46,11 @@ void config_stop(const char* first, const char* second, const char* third) {
     pc::con_writeln(third);
     pc::con_writeln();
     ts::cursor_on();
+    char note[200] = "";
+    const char* parts[] = {first, second, third, missing ? " (not found: " : "", missing ? missing : "",
+                           missing ? ")" : ""};
+    for (const char* part : parts) std::strncat(note, part, sizeof note - 1 - std::strlen(note));
+    pc::headless_note(note);
     pc::dos_exit(1);
 }
 
