@@ -50,6 +50,8 @@ constexpr uint16_t work_area_paragraphs = 0x24;
 void set_up_work_areas();
 uint16_t detect_adapter();
 uint16_t detect_svga();
+// VBE function 4F00h into the work segment's controller_info; false without a VBE BIOS.
+bool read_vesa_controller_info();
 // False ("refused") when the adapter cannot show `planes`, for VESA without
 // a VBE BIOS and for an unknown code; then no mode has been set.
 bool set_display_mode(uint16_t adapter_code, uint16_t planes, bool fade);

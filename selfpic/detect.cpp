@@ -65,13 +65,20 @@ bool rom_says(uint16_t offset, const char* signature) {
     return std::memcmp(pc::far_pointer(0xC000, offset), signature, std::strlen(signature)) == 0;
 }
 
-bool has_vesa_640x480x256() {
+}  // namespace
+
+bool read_vesa_controller_info() {
     pc::Registers r, out;
     r.ax = 0x4F00;
     r.es = selfpic_state.adapter.work_segment;
     r.di = controller_info;
     pc::call_interrupt(0x10, r, out);
-    if (out.ax != 0x004F) return false;
+    return out.ax == 0x004F;
+}
+
+namespace {
+bool has_vesa_640x480x256() {
+    if (!read_vesa_controller_info()) return false;
     const uint8_t* info = pc::far_pointer(selfpic_state.adapter.work_segment, controller_info);
     const uint16_t offset = uint16_t(info[0x0E] | info[0x0F] << 8);
     const uint16_t segment = uint16_t(info[0x10] | info[0x11] << 8);

@@ -136,13 +136,8 @@ uint16_t window_shift_for(uint16_t size, uint16_t granularity) {
 uint16_t info_word(const uint8_t* block, int offset) { return uint16_t(block[offset] | block[offset + 1] << 8); }
 
 bool set_vesa_mode(bool fade) {
+    if (!read_vesa_controller_info()) return false;
     pc::Registers r, out;
-    r.ax = 0x4F00;
-    r.es = selfpic_state.adapter.work_segment;
-    r.di = controller_info;
-    pc::call_interrupt(0x10, r, out);
-    if (out.ax != 0x004F) return false;
-    r = pc::Registers{};
     r.ax = 0x4F02;
     r.bx = 0x0101;
     pc::call_interrupt(0x10, r, out);
