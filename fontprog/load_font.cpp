@@ -1,8 +1,12 @@
+// Loading the k00L font, made from assets/shell/k00l_font.font at build time.
 #include "fontprog/load_font.h"
 
+#include "art/k00l_font.h"
 #include "machine/pc.h"
 
 namespace fontprog {
+
+const uint8_t* const cool_font_glyphs = art::k00l_font;
 
 namespace {
 
