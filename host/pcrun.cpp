@@ -46,6 +46,7 @@ const char* help_text =
     "  --sound-card CARD    the machine's sound card at 220h, IRQ 5, DMA 1: sb16\n"
     "                       (default), sbpro, sb20, sb10, gus or none\n"
     "  --fullscreen         start the window in fullscreen\n"
+    "  --integer-scale      whole-number scaling with black borders in the window\n"
     "  --no-sound           window without sound\n"
     "  --help               this text\n"
     "\n"
@@ -61,7 +62,9 @@ const char* help_text =
     "for the start of a vertical retrace counts as a look. At the end of the\n"
     "script no more keys come.\n"
     "\n"
-    "In the window: Alt+Enter toggles fullscreen, Alt+F12 saves a snapshot.\n"
+    "In the window: Alt+Enter toggles fullscreen, Alt+F11 whole-number scaling,\n"
+    "Alt+F12 saves a screenshot in ~/.local/share/glomba/captures (or under\n"
+    "$XDG_DATA_HOME).\n"
     "Closing the window ends the run.\n";
 
 bool read_file(const std::string& path, std::string& out) {
@@ -171,6 +174,8 @@ int main(int argc, char** argv) {
             }
         } else if (o == "--fullscreen") {
             window.fullscreen = true;
+        } else if (o == "--integer-scale") {
+            window.whole_scaling = true;
         } else if (o == "--no-sound") {
             window.sound = false;
         } else {

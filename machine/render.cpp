@@ -194,6 +194,39 @@ void render_screen(const SharedState& state, uint64_t time_ns, Frame& frame) {
     }
 }
 
+uint64_t blink_phase(const SharedState& s, uint64_t time_ns) {
+    const uint8_t mode = s.bda[0x49] & 0x7F;
+    if (!is_text_mode(mode)) return 0;
+    const TextLayout t = text_layout(s);
+    const uint8_t* memory = mode == 7 ? s.mono_text : s.colour_text;
+    const bool blink_enabled = s.vga.attr[0x10] & 0x08;
+    const uint32_t start = start_address(s);
+    const int split = line_compare(s);
+    const uint32_t cursor_at = uint32_t(s.vga.crtc[0x0E]) << 8 | s.vga.crtc[0x0F];
+    const int cursor_start = s.vga.crtc[0x0A] & 0x1F;
+    const int cursor_end = s.vga.crtc[0x0B] & 0x1F;
+    const bool cursor_on = !(s.vga.crtc[0x0A] & 0x20) && cursor_start <= cursor_end;
+    bool cursor_seen = false, blink_seen = false;
+    // The rows on screen, walked as render_text walks them: a row starts at
+    // its line 0, and line compare starts the screen again from address 0.
+    for (int y = 0; y < t.rows * t.height && !cursor_seen; ++y) {
+        const bool lower = y >= split;
+        const int line_in_window = lower ? y - split : y;
+        const int line = line_in_window % t.height;
+        const uint32_t row_start = (lower ? 0 : start) + uint32_t(line_in_window / t.height * t.columns);
+        if (cursor_on && line >= cursor_start && line <= cursor_end && cursor_at >= row_start &&
+            cursor_at < row_start + uint32_t(t.columns))
+            cursor_seen = true;
+        if (blink_enabled && !blink_seen && line == 0)
+            for (int column = 0; column < t.columns && !blink_seen; ++column)
+                blink_seen = memory[(size_t(row_start + uint32_t(column)) * 2 + 1) % text_size] & 0x80;
+    }
+    const uint64_t frame = frame_number(time_ns);
+    if (cursor_seen) return 1 + frame / 8;       // the cursor blinks every 8 frames
+    if (blink_seen) return 1 + frame / 16 * 2;  // blinking cells every 16
+    return 0;
+}
+
 std::vector<uint8_t> text_dump(const SharedState& state) {
     const uint8_t mode = state.bda[0x49] & 0x7F;
     const TextLayout t = text_layout(state);

@@ -21,6 +21,12 @@ struct Frame {
 inline uint8_t dac_to_8bit(uint8_t v) { return uint8_t((v & 63) << 2 | (v & 63) >> 4); }
 
 void render_screen(const SharedState& state, uint64_t time_ns, Frame& frame);
+// A number that moves on exactly when the blink and cursor phases change
+// what the text screen shows; it stands still while no cell on screen has
+// the blink bit (with blink enabled) and the cursor is off or not on
+// screen, and in the graphics modes.
+uint64_t blink_phase(const SharedState& state, uint64_t time_ns);
+
 bool write_png(const std::string& path, const Frame& frame);
 
 // The rows of text memory on screen, two bytes a cell (4000 bytes for 80x25).

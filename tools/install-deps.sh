@@ -1,9 +1,13 @@
 #!/bin/sh
 # Installs the Debian packages the build needs, when they are missing.
-# Usage: tools/install-deps.sh [--fuzz]   (--fuzz adds clang for the fuzz targets)
+# Usage: tools/install-deps.sh [--fuzz] [--xvfb]   (--fuzz adds clang for the fuzz targets;
+#        --xvfb a virtual display, key sender, screenshots and a window manager for looking at the window)
 set -e
 packages="cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libopenmpt-dev libgtest-dev libgmock-dev libbenchmark-dev"
-[ "$1" = "--fuzz" ] && packages="$packages clang libclang-rt-14-dev"
+for flag in "$@"; do
+  [ "$flag" = "--fuzz" ] && packages="$packages clang libclang-rt-14-dev"
+  [ "$flag" = "--xvfb" ] && packages="$packages xvfb xauth xdotool imagemagick openbox"
+done
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
