@@ -53,6 +53,7 @@ struct Screen {
     int scaled_w, scaled_h;
     bool whole;  // whole-number scaling with black borders
     bool fullscreen;
+    bool by_hand;       // fullscreen made without a window manager
     SDL_Rect windowed;  // where the window was before fullscreen
 };
 
@@ -98,17 +99,38 @@ void draw(Screen& s, const Frame& f) {
     SDL_RenderPresent(s.renderer);
 }
 
+// Whether a window manager frames the window. Without one nobody carries
+// out a fullscreen request (SDL would draw as if it had been), so the
+// window is made borderless and as large as the screen by hand.
+bool framed(SDL_Window* window) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return true;  // not known here
+    return top || left || bottom || right;
+}
+
 // Into fullscreen on the desktop's own mode and back to the window as it
-// was: its size and place are put back by hand, because without a window
-// manager nobody else does.
+// was, whose size and place are put back by hand for the same reason.
 void set_fullscreen(Screen& s, bool on) {
     if (on == s.fullscreen) return;
     if (on) {
         SDL_GetWindowPosition(s.window, &s.windowed.x, &s.windowed.y);
         SDL_GetWindowSize(s.window, &s.windowed.w, &s.windowed.h);
-    }
-    SDL_SetWindowFullscreen(s.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (!on && s.windowed.w > 0) {
+        s.by_hand = !framed(s.window);
+        SDL_Rect screen;
+        if (!s.by_hand || SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(s.window), &screen) != 0) {
+            s.by_hand = false;
+            SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        } else {
+            SDL_SetWindowBordered(s.window, SDL_FALSE);
+            SDL_SetWindowPosition(s.window, screen.x, screen.y);
+            SDL_SetWindowSize(s.window, screen.w, screen.h);
+        }
+    } else {
+        if (s.by_hand)
+            SDL_SetWindowBordered(s.window, SDL_TRUE);
+        else
+            SDL_SetWindowFullscreen(s.window, 0);
+        s.by_hand = false;
         SDL_SetWindowSize(s.window, s.windowed.w, s.windowed.h);
         SDL_SetWindowPosition(s.window, s.windowed.x, s.windowed.y);
     }
@@ -194,6 +216,8 @@ bool run_window(SharedState& state, const WindowOptions& options, const std::fun
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    // Made as a window first, so that Alt+Enter has a window to go back to
+    // and the window manager (if any) has framed it.
     set_fullscreen(screen, options.fullscreen);
 
     Speaker speaker{};

@@ -194,6 +194,14 @@ void render_screen(const SharedState& state, uint64_t time_ns, Frame& frame) {
     }
 }
 
+// Whether a cell's foreground shows against its background at all: a
+// cursor or a blinking glyph drawn in the background's colour changes nothing.
+bool foreground_shows(const SharedState& s, uint8_t attr, bool blink_enabled) {
+    const Rgb fg = attribute_colour(s, attr & 0x0F);
+    const Rgb bg = attribute_colour(s, blink_enabled ? (attr >> 4) & 0x07 : attr >> 4);
+    return fg.r != bg.r || fg.g != bg.g || fg.b != bg.b;
+}
+
 uint64_t blink_phase(const SharedState& s, uint64_t time_ns) {
     const uint8_t mode = s.bda[0x49] & 0x7F;
     if (!is_text_mode(mode)) return 0;
@@ -205,7 +213,8 @@ uint64_t blink_phase(const SharedState& s, uint64_t time_ns) {
     const uint32_t cursor_at = uint32_t(s.vga.crtc[0x0E]) << 8 | s.vga.crtc[0x0F];
     const int cursor_start = s.vga.crtc[0x0A] & 0x1F;
     const int cursor_end = s.vga.crtc[0x0B] & 0x1F;
-    const bool cursor_on = !(s.vga.crtc[0x0A] & 0x20) && cursor_start <= cursor_end;
+    const bool cursor_on = !(s.vga.crtc[0x0A] & 0x20) && cursor_start <= cursor_end &&
+                           foreground_shows(s, memory[(size_t(cursor_at) * 2 + 1) % text_size], blink_enabled);
     bool cursor_seen = false, blink_seen = false;
     // The rows on screen, walked as render_text walks them: a row starts at
     // its line 0, and line compare starts the screen again from address 0.
@@ -217,9 +226,16 @@ uint64_t blink_phase(const SharedState& s, uint64_t time_ns) {
         if (cursor_on && line >= cursor_start && line <= cursor_end && cursor_at >= row_start &&
             cursor_at < row_start + uint32_t(t.columns))
             cursor_seen = true;
-        if (blink_enabled && !blink_seen && line == 0)
-            for (int column = 0; column < t.columns && !blink_seen; ++column)
-                blink_seen = memory[(size_t(row_start + uint32_t(column)) * 2 + 1) % text_size] & 0x80;
+        if (!blink_enabled || blink_seen || line != 0) continue;
+        for (int column = 0; column < t.columns && !blink_seen; ++column) {
+            const size_t at = (size_t(row_start + uint32_t(column)) * 2) % text_size;
+            const uint8_t ch = memory[at], attr = memory[(at + 1) % text_size];
+            if (!(attr & 0x80) || !foreground_shows(s, attr, true)) continue;
+            // A blank glyph blinks unseen (but an underline shows).
+            bool inked = mode == 7 && (attr & 0x0F) == 1 && (attr & 0x70) == 0;
+            for (int l = 0; l < t.height && !inked; ++l) inked = s.font[ch * 32 + l] != 0;
+            blink_seen = inked;
+        }
     }
     const uint64_t frame = frame_number(time_ns);
     if (cursor_seen) return 1 + frame / 8;       // the cursor blinks every 8 frames

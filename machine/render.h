@@ -22,9 +22,10 @@ inline uint8_t dac_to_8bit(uint8_t v) { return uint8_t((v & 63) << 2 | (v & 63) 
 
 void render_screen(const SharedState& state, uint64_t time_ns, Frame& frame);
 // A number that moves on exactly when the blink and cursor phases change
-// what the text screen shows; it stands still while no cell on screen has
-// the blink bit (with blink enabled) and the cursor is off or not on
-// screen, and in the graphics modes.
+// what the text screen shows. It stands still in the graphics modes and
+// while no cell on screen blinks visibly (the blink bit with blink enabled,
+// a glyph with ink, a foreground that differs from the background) and the
+// cursor is off, off screen or in its cell's background colour.
 uint64_t blink_phase(const SharedState& state, uint64_t time_ns);
 
 bool write_png(const std::string& path, const Frame& frame);

@@ -72,9 +72,18 @@ TEST(ScreenChange, BlinkPhaseCountsOnlyWhileSomethingOnScreenBlinks) {
         {"cursor below the character height", [](SharedState& s) { s.vga.crtc[0x0A] = 16, s.vga.crtc[0x0B] = 17; },
          false},
         {"cursor on the last cell", [](SharedState& s) { s.vga.crtc[0x0E] = 0x07, s.vga.crtc[0x0F] = 0xCF; }, true},
+        {"cursor in a black on black cell", [](SharedState& s) { s.colour_text[1] = 0x00; }, false},
         {"blinking cell", [](SharedState& s) { s.vga.crtc[0x0A] = 0x20, s.colour_text[2001] = 0x87; }, true},
         {"blinking cell with blink off (bright background)",
          [](SharedState& s) { s.vga.crtc[0x0A] = 0x20, s.vga.attr[0x10] = 0, s.colour_text[2001] = 0x87; }, false},
+        {"blinking space",
+         [](SharedState& s) {
+             s.vga.crtc[0x0A] = 0x20, s.colour_text[2000] = ' ', s.colour_text[2001] = 0x87;
+             for (int l = 0; l < 32; ++l) s.font[' ' * 32 + l] = 0;
+         },
+         false},
+        {"blinking cell in its background colour",
+         [](SharedState& s) { s.vga.crtc[0x0A] = 0x20, s.colour_text[2001] = 0x80 | 0x10 | 0x01; }, false},
         {"blinking cell past the screen", [](SharedState& s) { s.vga.crtc[0x0A] = 0x20, s.colour_text[4001] = 0x87; },
          false},
         {"blinking cell scrolled onto the screen",
