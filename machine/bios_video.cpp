@@ -327,14 +327,12 @@ uint16_t int10_video(Registers& r) {
             break;
         case 0x07: r.bx = word(S->vga.attr[low(r.bx) & 0x1F], low(r.bx)); break;
         case 0x10:
-            S->dac.rgb[low(r.bx)][0] = high(r.dx) & 63;
-            S->dac.rgb[low(r.bx)][1] = high(r.cx) & 63;
-            S->dac.rgb[low(r.bx)][2] = low(r.cx) & 63;
+            dac_set(low(r.bx), high(r.dx), high(r.cx), low(r.cx));
             break;
         case 0x12: {
             const uint8_t* t = far_pointer(r.es, r.dx);
             for (int i = 0; i < r.cx && r.bx + i < 256; ++i)
-                for (int c = 0; c < 3; ++c) S->dac.rgb[r.bx + i][c] = t[i * 3 + c] & 63;
+                dac_set(uint8_t(r.bx + i), t[i * 3], t[i * 3 + 1], t[i * 3 + 2]);
             break;
         }
         case 0x15:

@@ -35,6 +35,19 @@ uint8_t* bios_data();         // 0040:0000
 uint8_t vga_read(uint16_t offset);
 void vga_write(uint16_t offset, uint8_t value);
 
+// ---------------------------------------------------------------- carried data
+// The data block that the running program's file carries after its code:
+// the program, then the block, then a 12-byte trailer (the block's length,
+// 32 bits little-endian, then "PCIMAGE1"). Read-only; {nullptr, 0} when the
+// file carries none or its trailer claims more than the file holds.
+struct CarriedData {
+    const uint8_t* bytes;
+    uint32_t size;
+};
+CarriedData carried_data();
+constexpr char carried_trailer_tag[] = "PCIMAGE1";
+constexpr uint32_t carried_trailer_size = 12;
+
 // ---------------------------------------------------------------- registers
 struct Registers {
     uint16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0, ds = 0, es = 0;

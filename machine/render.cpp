@@ -44,6 +44,8 @@ uint32_t start_address(const SharedState& s) { return uint32_t(s.vga.crtc[0x0C])
 
 // In scan lines: bits 0-7 in register 18h, bit 8 in bit 4 of the
 // overflow register 07h, bit 9 in bit 6 of the maximum scan line register 09h.
+// The scan lines after the one that matches it show memory from address 0,
+// the row counter starting afresh.
 int line_compare(const SharedState& s) {
     return s.vga.crtc[0x18] | (s.vga.crtc[0x07] & 0x10) << 4 | (s.vga.crtc[0x09] & 0x40) << 3;
 }
@@ -75,6 +77,28 @@ void put(uint8_t* p, Rgb c) {
     p[2] = c.b;
 }
 
+// What scan line y of a text screen shows: the row of cells starting at
+// row_start, its line `line`. From the line after line compare on, the
+// screen shows memory from address 0.
+struct TextLine {
+    uint32_t row_start;
+    int line;
+};
+
+TextLine text_line(const TextLayout& t, uint32_t start, int split, int y) {
+    const bool lower = y > split;
+    const int line_in_window = lower ? y - split - 1 : y;
+    return {(lower ? 0 : start) + uint32_t(line_in_window / t.height * t.columns), line_in_window % t.height};
+}
+
+// Whether a cell's foreground shows against its background at all: a
+// cursor or a blinking glyph drawn in the background's colour changes nothing.
+bool foreground_shows(const SharedState& s, uint8_t attr, bool blink_enabled) {
+    const Rgb fg = attribute_colour(s, attr & 0x0F);
+    const Rgb bg = attribute_colour(s, blink_enabled ? (attr >> 4) & 0x07 : attr >> 4);
+    return fg.r != bg.r || fg.g != bg.g || fg.b != bg.b;
+}
+
 void render_text(const SharedState& s, uint8_t mode, uint64_t time_ns, Frame& f) {
     const TextLayout t = text_layout(s);
     const int dot_width = t.columns <= 40 ? 2 : 1;  // 40-column modes double each dot
@@ -101,15 +125,11 @@ void render_text(const SharedState& s, uint8_t mode, uint64_t time_ns, Frame& f)
     const int underline = mode == 7 ? s.vga.crtc[0x14] & 0x1F : 32;
 
     for (int y = 0; y < height; ++y) {
-        // From line compare on, the screen shows memory from address 0.
-        const bool lower = y >= split;
-        const uint32_t base = lower ? 0 : start;
-        const int line_in_window = lower ? y - split : y;
-        const int row = line_in_window / t.height;
-        const int line = line_in_window % t.height;
+        const TextLine at_y = text_line(t, start, split, y);
+        const int line = at_y.line;
         uint8_t* out = &f.rgb[size_t(y) * width * 3];
         for (int column = 0; column < t.columns; ++column) {
-            const uint32_t cell = base + uint32_t(row * t.columns + column);
+            const uint32_t cell = at_y.row_start + uint32_t(column);
             const size_t at = (size_t(cell) * 2) % text_size;
             const uint8_t ch = memory[at];
             const uint8_t attr = memory[(at + 1) % text_size];
@@ -138,8 +158,8 @@ void render_mode13(const SharedState& s, Frame& f) {
     const int split = line_compare(s);
     for (int y = 0; y < 200; ++y) {
         const int scan_line = y * 2;
-        const uint32_t row_address = scan_line >= split ? uint32_t((scan_line - split) / 2) * 320
-                                                        : start + uint32_t(y) * 320;
+        const uint32_t row_address = scan_line > split ? uint32_t((scan_line - split - 1) / 2) * 320
+                                                       : start + uint32_t(y) * 320;
         uint8_t* out = &f.rgb[size_t(y) * 320 * 3];
         for (int x = 0; x < 320; ++x, out += 3) put(out, colour[s.vram[(row_address + x) % vram_size]]);
     }
@@ -158,8 +178,8 @@ void render_planar(const SharedState& s, Frame& f, int width, int height, int pi
     const uint32_t plane_size = vram_size / 4;
     for (int y = 0; y < height; ++y) {
         const int scan_line = double_scan ? y * 2 : y;
-        const uint32_t row_address = scan_line >= split
-                                         ? uint32_t((scan_line - split) / (double_scan ? 2 : 1)) * pitch
+        const uint32_t row_address = scan_line > split
+                                         ? uint32_t((scan_line - split - 1) / (double_scan ? 2 : 1)) * pitch
                                          : start + uint32_t(y) * pitch;
         uint8_t* out = &f.rgb[size_t(y) * width * 3];
         for (int x = 0; x < width; x += 8) {
@@ -194,14 +214,6 @@ void render_screen(const SharedState& state, uint64_t time_ns, Frame& frame) {
     }
 }
 
-// Whether a cell's foreground shows against its background at all: a
-// cursor or a blinking glyph drawn in the background's colour changes nothing.
-bool foreground_shows(const SharedState& s, uint8_t attr, bool blink_enabled) {
-    const Rgb fg = attribute_colour(s, attr & 0x0F);
-    const Rgb bg = attribute_colour(s, blink_enabled ? (attr >> 4) & 0x07 : attr >> 4);
-    return fg.r != bg.r || fg.g != bg.g || fg.b != bg.b;
-}
-
 uint64_t blink_phase(const SharedState& s, uint64_t time_ns) {
     const uint8_t mode = s.bda[0x49] & 0x7F;
     if (!is_text_mode(mode)) return 0;
@@ -216,13 +228,11 @@ uint64_t blink_phase(const SharedState& s, uint64_t time_ns) {
     const bool cursor_on = !(s.vga.crtc[0x0A] & 0x20) && cursor_start <= cursor_end &&
                            foreground_shows(s, memory[(size_t(cursor_at) * 2 + 1) % text_size], blink_enabled);
     bool cursor_seen = false, blink_seen = false;
-    // The rows on screen, walked as render_text walks them: a row starts at
-    // its line 0, and line compare starts the screen again from address 0.
+    // The scan lines on screen, as render_text draws them.
     for (int y = 0; y < t.rows * t.height && !cursor_seen; ++y) {
-        const bool lower = y >= split;
-        const int line_in_window = lower ? y - split : y;
-        const int line = line_in_window % t.height;
-        const uint32_t row_start = (lower ? 0 : start) + uint32_t(line_in_window / t.height * t.columns);
+        const TextLine at_y = text_line(t, start, split, y);
+        const int line = at_y.line;
+        const uint32_t row_start = at_y.row_start;
         if (cursor_on && line >= cursor_start && line <= cursor_end && cursor_at >= row_start &&
             cursor_at < row_start + uint32_t(t.columns))
             cursor_seen = true;
