@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace pc::host {
 
@@ -53,6 +54,17 @@ Scaling whole_scaling(int frame_w, int frame_h, int out_w, int out_h) {
         }
     const int w = frame_w * best_x, h = frame_h * best_y;
     return {best_x, best_y, centred(w, h, out_w, out_h)};
+}
+
+void repeat_pixels(const uint8_t* rgb, int w, int h, int fx, int fy, uint8_t* out, int pitch) {
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* in = rgb + size_t(y) * w * 3;
+        uint8_t* row = out + size_t(y) * fy * pitch;
+        uint8_t* o = row;
+        for (int x = 0; x < w; ++x, in += 3)
+            for (int r = 0; r < fx; ++r, o += 3) o[0] = in[0], o[1] = in[1], o[2] = in[2];
+        for (int r = 1; r < fy; ++r) std::memcpy(row + size_t(r) * pitch, row, size_t(w) * fx * 3);
+    }
 }
 
 }  // namespace pc::host

@@ -1,5 +1,6 @@
 // Where the monitor's picture goes in the window, as pure functions of the
-// mode's resolution and the window's size in pixels.
+// mode's resolution and the window's size in pixels, and the
+// nearest-neighbour step of sharp scaling.
 //
 // A VGA monitor shows every mode on the same 4:3 screen, so its pixels are
 // rarely square (mode 13h's are 1.2 times as tall as wide). Sharp scaling
@@ -11,6 +12,8 @@
 // Whole-number scaling shows each pixel as an exact block of m x n window
 // pixels, with black borders, in a shape near 4:3.
 #pragma once
+
+#include <cstdint>
 
 namespace pc::host {
 
@@ -35,5 +38,10 @@ Scaling sharp_scaling(int frame_w, int frame_h, int out_w, int out_h);
 // whose shape is within a fifth of 4:3; when none is, the one nearest to
 // 4:3. An output too small for the picture at 1 x 1 gets sharp scaling.
 Scaling whole_scaling(int frame_w, int frame_h, int out_w, int out_h);
+
+// The nearest-neighbour step: copies a w x h RGB picture into `out` (rows
+// `pitch` bytes apart) with each pixel repeated fx times across and each row
+// fy times down.
+void repeat_pixels(const uint8_t* rgb, int w, int h, int fx, int fy, uint8_t* out, int pitch);
 
 }  // namespace pc::host

@@ -40,62 +40,48 @@ uint64_t host_ns() {
     return uint64_t(ts.tv_sec) * 1'000'000'000 + uint64_t(ts.tv_nsec);
 }
 
-// The picture's way into the window: the frame in a texture of its own
-// size; for sharp scaling repeated by whole factors into a target texture
-// (nearest neighbour), which is stretched to the 4:3 rectangle with linear
-// filtering.
+// The picture's way into the window: the frame, each pixel repeated by the
+// whole factors of the scaling (nearest neighbour), in a streaming texture,
+// which is stretched the rest of the way to its rectangle with linear
+// filtering. Repeating the pixels here costs less than a render-target pass
+// on software renderers.
 struct Screen {
     SDL_Window* window;
     SDL_Renderer* renderer;
-    SDL_Texture* frame;
-    int frame_w, frame_h;
-    SDL_Texture* scaled;
-    int scaled_w, scaled_h;
+    SDL_Texture* texture;
+    int texture_w, texture_h;
     bool whole;  // whole-number scaling with black borders
     bool fullscreen;
     bool by_hand;       // fullscreen made without a window manager
     SDL_Rect windowed;  // where the window was before fullscreen
 };
 
-// Keeps `texture` at w x h, making it anew when the size changed.
-SDL_Texture* sized_texture(SDL_Renderer* renderer, SDL_Texture*& texture, int& tw, int& th, int w, int h,
-                           bool target) {
-    if (texture && tw == w && th == h) return texture;
-    if (texture) SDL_DestroyTexture(texture);
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, target ? "linear" : "nearest");
-    texture = SDL_CreateTexture(renderer, target ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGB24,
-                                target ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STREAMING, w, h);
-    tw = texture ? w : 0;
-    th = texture ? h : 0;
-    return texture;
-}
-
 void draw(Screen& s, const Frame& f) {
-    if (!sized_texture(s.renderer, s.frame, s.frame_w, s.frame_h, f.width, f.height, false)) return;
-    SDL_UpdateTexture(s.frame, nullptr, f.rgb.data(), f.width * 3);
     int out_w = 0, out_h = 0;
     SDL_GetRendererOutputSize(s.renderer, &out_w, &out_h);
     const Scaling scaling = s.whole ? whole_scaling(f.width, f.height, out_w, out_h)
                                     : sharp_scaling(f.width, f.height, out_w, out_h);
     const int w = f.width * scaling.factor_x, h = f.height * scaling.factor_y;
-    SDL_Texture* source = s.frame;
-    if (w == scaling.dest.w && h == scaling.dest.h) {
-        SDL_SetTextureScaleMode(s.frame, SDL_ScaleModeNearest);  // exact blocks
-    } else if (w == f.width && h == f.height) {
-        SDL_SetTextureScaleMode(s.frame, SDL_ScaleModeLinear);  // no whole factor fits: plain linear
-    } else if (SDL_RenderTargetSupported(s.renderer) &&
-               sized_texture(s.renderer, s.scaled, s.scaled_w, s.scaled_h, w, h, true)) {
-        SDL_SetTextureScaleMode(s.frame, SDL_ScaleModeNearest);
-        SDL_SetTextureScaleMode(s.scaled, SDL_ScaleModeLinear);
-        SDL_SetRenderTarget(s.renderer, s.scaled);
-        SDL_RenderCopy(s.renderer, s.frame, nullptr, nullptr);
-        SDL_SetRenderTarget(s.renderer, nullptr);
-        source = s.scaled;
+    if (!s.texture || s.texture_w != w || s.texture_h != h) {
+        if (s.texture) SDL_DestroyTexture(s.texture);
+        s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, w, h);
+        s.texture_w = s.texture ? w : 0;
+        s.texture_h = s.texture ? h : 0;
+        if (!s.texture) return;
     }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(s.texture, nullptr, &pixels, &pitch) != 0) return;
+    repeat_pixels(f.rgb.data(), f.width, f.height, scaling.factor_x, scaling.factor_y, static_cast<uint8_t*>(pixels),
+                  pitch);
+    SDL_UnlockTexture(s.texture);
+    // Exact blocks need no filtering; anything else is stretched linearly.
+    const bool exact = w == scaling.dest.w && h == scaling.dest.h;
+    SDL_SetTextureScaleMode(s.texture, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
     SDL_RenderClear(s.renderer);
     const SDL_Rect dest{scaling.dest.x, scaling.dest.y, scaling.dest.w, scaling.dest.h};
-    SDL_RenderCopy(s.renderer, source, nullptr, &dest);
+    SDL_RenderCopy(s.renderer, s.texture, nullptr, &dest);
     SDL_RenderPresent(s.renderer);
 }
 
@@ -261,8 +247,7 @@ bool run_window(SharedState& state, const WindowOptions& options, const std::fun
     SDL_StopTextInput();
 
     close_speaker(speaker);
-    if (screen.scaled) SDL_DestroyTexture(screen.scaled);
-    if (screen.frame) SDL_DestroyTexture(screen.frame);
+    if (screen.texture) SDL_DestroyTexture(screen.texture);
     SDL_DestroyRenderer(screen.renderer);
     SDL_DestroyWindow(screen.window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

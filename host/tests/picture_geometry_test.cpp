@@ -2,6 +2,8 @@
 // common window and screen sizes.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "host/picture_geometry.h"
 
 namespace pc::host {
@@ -74,6 +76,20 @@ TEST(PictureGeometry, WholeScalingGivesExactBlocksInAShapeNear4By3) {
             EXPECT_EQ(s.dest.h, c.frame_h * s.factor_y);
         }
     }
+}
+
+TEST(PictureGeometry, RepeatPixelsMakesEvenBlocksWithinThePitch) {
+    // 2 x 2 pixels, each its own colour, repeated 3 across and 2 down into
+    // rows of 20 bytes (18 used): the 2 bytes past each row stay untouched.
+    const uint8_t rgb[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    uint8_t out[4 * 20];
+    std::memset(out, 0xEE, sizeof out);
+    repeat_pixels(rgb, 2, 2, 3, 2, out, 20);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(out[y * 20 + x * 3 + c], rgb[(y / 2 * 2 + x / 3) * 3 + c]) << x << "," << y;
+    for (int y = 0; y < 4; ++y) EXPECT_EQ(out[y * 20 + 18], 0xEE) << y;
 }
 
 }  // namespace
