@@ -60,10 +60,12 @@ void repeat_pixels(const uint8_t* rgb, int w, int h, int fx, int fy, uint8_t* ou
     for (int y = 0; y < h; ++y) {
         const uint8_t* in = rgb + size_t(y) * w * 3;
         uint8_t* row = out + size_t(y) * fy * pitch;
-        uint8_t* o = row;
-        for (int x = 0; x < w; ++x, in += 3)
-            for (int r = 0; r < fx; ++r, o += 3) o[0] = in[0], o[1] = in[1], o[2] = in[2];
-        for (int r = 1; r < fy; ++r) std::memcpy(row + size_t(r) * pitch, row, size_t(w) * fx * 3);
+        uint32_t* o = reinterpret_cast<uint32_t*>(row);
+        for (int x = 0; x < w; ++x, in += 3) {
+            const uint32_t pixel = 0xFF000000u | uint32_t(in[0]) << 16 | uint32_t(in[1]) << 8 | in[2];
+            for (int r = 0; r < fx; ++r) *o++ = pixel;
+        }
+        for (int r = 1; r < fy; ++r) std::memcpy(row + size_t(r) * pitch, row, size_t(w) * fx * 4);
     }
 }
 

@@ -39,9 +39,10 @@ Scaling sharp_scaling(int frame_w, int frame_h, int out_w, int out_h);
 // 4:3. An output too small for the picture at 1 x 1 gets sharp scaling.
 Scaling whole_scaling(int frame_w, int frame_h, int out_w, int out_h);
 
-// The nearest-neighbour step: copies a w x h RGB picture into `out` (rows
-// `pitch` bytes apart) with each pixel repeated fx times across and each row
-// fy times down.
+// The nearest-neighbour step: copies a w x h picture of RGB bytes into
+// `out` as 32-bit XRGB pixels in host byte order (rows `pitch` bytes apart,
+// 4-byte aligned), each pixel repeated fx times across and each row fy
+// times down.
 void repeat_pixels(const uint8_t* rgb, int w, int h, int fx, int fy, uint8_t* out, int pitch);
 
 }  // namespace pc::host

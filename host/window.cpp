@@ -64,7 +64,7 @@ void draw(Screen& s, const Frame& f) {
     const int w = f.width * scaling.factor_x, h = f.height * scaling.factor_y;
     if (!s.texture || s.texture_w != w || s.texture_h != h) {
         if (s.texture) SDL_DestroyTexture(s.texture);
-        s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, w, h);
+        s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
         s.texture_w = s.texture ? w : 0;
         s.texture_h = s.texture ? h : 0;
         if (!s.texture) return;

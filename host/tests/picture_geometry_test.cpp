@@ -80,16 +80,17 @@ TEST(PictureGeometry, WholeScalingGivesExactBlocksInAShapeNear4By3) {
 
 TEST(PictureGeometry, RepeatPixelsMakesEvenBlocksWithinThePitch) {
     // 2 x 2 pixels, each its own colour, repeated 3 across and 2 down into
-    // rows of 20 bytes (18 used): the 2 bytes past each row stay untouched.
+    // rows of 7 pixels (6 used): the pixel past each row stays untouched.
     const uint8_t rgb[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-    uint8_t out[4 * 20];
-    std::memset(out, 0xEE, sizeof out);
-    repeat_pixels(rgb, 2, 2, 3, 2, out, 20);
+    uint32_t out[4 * 7];
+    for (uint32_t& p : out) p = 0xEEEEEEEE;
+    repeat_pixels(rgb, 2, 2, 3, 2, reinterpret_cast<uint8_t*>(out), 7 * 4);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 6; ++x)
-            for (int c = 0; c < 3; ++c)
-                EXPECT_EQ(out[y * 20 + x * 3 + c], rgb[(y / 2 * 2 + x / 3) * 3 + c]) << x << "," << y;
-    for (int y = 0; y < 4; ++y) EXPECT_EQ(out[y * 20 + 18], 0xEE) << y;
+        for (int x = 0; x < 6; ++x) {
+            const uint8_t* c = &rgb[(y / 2 * 2 + x / 3) * 3];
+            EXPECT_EQ(out[y * 7 + x], 0xFF000000u | uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2]) << x << "," << y;
+        }
+    for (int y = 0; y < 4; ++y) EXPECT_EQ(out[y * 7 + 6], 0xEEEEEEEEu) << y;
 }
 
 }  // namespace
