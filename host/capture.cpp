@@ -84,9 +84,8 @@ std::string save_capture(const Frame& frame, const std::string& program, std::st
             return "";
         }
         close(fd);
-        if (write_png(path, frame)) return path;
+        if (write_png(path, frame, why)) return path;
         std::remove(path.c_str());
-        why = "cannot write " + path;
         return "";
     }
     why = "too many screenshots in this second";

@@ -76,7 +76,7 @@ void follow_music(Speaker& speaker, const SharedState& state) {
     speaker.music_on = playing;
     speaker.music_serial = serial;
     openmpt_module* next = nullptr;
-    if (playing && state.music.size <= music_capacity) next = open_module(state.music.data, state.music.size);
+    if (playing) next = open_shared_music(state);
     SDL_LockAudioDevice(speaker.device);
     openmpt_module* old = speaker.music;
     speaker.music = next;

@@ -20,12 +20,11 @@
 #include "host/screen_change.h"
 #include "host/speaker.h"
 #include "machine/render.h"
+#include "machine/timebase.h"
 
 namespace pc::host {
 
 namespace {
-
-constexpr uint64_t frame_ns = 14'268'123;  // the VGA's 70.09 Hz in the 400-line modes
 
 uint64_t machine_time(const SharedState& s) {
     if (s.virtual_time) return s.virtual_now_ns;
@@ -235,8 +234,8 @@ bool run_window(SharedState& state, const WindowOptions& options, const std::fun
         follow_music(speaker, state);
 
         if (host_ns() < next_frame) continue;
-        next_frame += frame_ns;
-        if (next_frame < host_ns()) next_frame = host_ns() + frame_ns;  // fell behind: don't catch up
+        next_frame += frame_ns_400;
+        if (next_frame < host_ns()) next_frame = host_ns() + frame_ns_400;  // fell behind: don't catch up
 
         const uint64_t t = machine_time(state);
         if (!screen_changed(state, t, *inputs) && !redraw) continue;

@@ -159,7 +159,8 @@ void video_set_mode(uint8_t mode) {
     load_default_dac(mode);
     if (info->text) {
         int height = S->vga.scan_lines_400 == 2 ? 16 : S->vga.scan_lines_400 == 1 ? 14 : 8;
-        if (height == 16 || height == 14) load_font_block(rom_font_8x16, 16, 0, 256, 0);
+        if (height == 16) load_font_block(rom_font_8x16, 16, 0, 256, 0);
+        else if (height == 14) load_font_block(rom_font_8x14, 14, 0, 256, 0);
         else load_font_block(rom_font_8x8, 8, 0, 256, 0);
         v.crtc[0x09] = 0x40;  // line compare bit 9
         set_character_height(height);
@@ -229,6 +230,12 @@ void video_load_rom_font_8x8() {
     service();
     load_font_block(rom_font_8x8, 8, 0, 256, 0);
     set_character_height(8);
+}
+
+void video_load_rom_font_8x14() {
+    service();
+    load_font_block(rom_font_8x14, 14, 0, 256, 0);
+    set_character_height(14);
 }
 
 void video_load_rom_font_8x16() {
@@ -354,7 +361,7 @@ uint16_t int10_video(Registers& r) {
             video_load_user_font(far_pointer(r.es, r.bp), high(r.bx), r.dx, r.cx, low(r.bx));
             if (al == 0x10) set_character_height(high(r.bx));
             break;
-        case 0x11:
+        case 0x11: video_load_rom_font_8x14(); break;
         case 0x14: video_load_rom_font_8x16(); break;
         case 0x12: video_load_rom_font_8x8(); break;
         case 0x30:

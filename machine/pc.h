@@ -90,6 +90,7 @@ void video_set_cursor(uint8_t row, uint8_t column);  // 02h, page 0, 0-based
 void video_get_cursor(uint8_t& row, uint8_t& column);
 void video_select_scan_lines(uint8_t bl_code);  // 12h BL=30h: AL 0=200, 1=350, 2=400
 void video_load_rom_font_8x8();               // 1112h BL=0
+void video_load_rom_font_8x14();              // 1111h BL=0
 void video_load_rom_font_8x16();              // 1114h BL=0
 // 1110h: load `count` glyphs of `height` bytes each from `data`, starting at
 // character `first`, into font block `block`.
@@ -144,6 +145,10 @@ void dos_set_break_check(bool on);            // 33h 01h
 // pcrun's own stream when headless).
 void std_out(const char* text);
 void std_err(const char* text);
+// Headless, `line` and a line end on pcrun's own standard error, for whoever
+// ran the program without a screen (an error stop that shows only on the
+// screen); in a window nothing.
+void headless_note(const char* line);
 void std_out(const char* data, size_t length);
 
 // The run-time error report for an input/output failure a program does not

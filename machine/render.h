@@ -28,9 +28,13 @@ void render_screen(const SharedState& state, uint64_t time_ns, Frame& frame);
 // cursor is off, off screen or in its cell's background colour.
 uint64_t blink_phase(const SharedState& state, uint64_t time_ns);
 
+// Both write their file whole or not at all; `failure` says why not
+// ("cannot write PATH: REASON").
+bool write_png(const std::string& path, const Frame& frame, std::string& failure);
 bool write_png(const std::string& path, const Frame& frame);
 
 // The rows of text memory on screen, two bytes a cell (4000 bytes for 80x25).
 std::vector<uint8_t> text_dump(const SharedState& state);
+bool write_text_dump(const std::string& path, const SharedState& state, std::string& failure);
 
 }  // namespace pc

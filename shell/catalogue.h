@@ -31,10 +31,6 @@ struct Catalogue {
     char parameter[parameter_length + 1];                    // of `loaded_entry` only
 };
 
-extern Catalogue catalogue;
-extern int16_t current_entry;  // the entry shown in the menu fields
-extern int16_t loaded_entry;   // the entry whose parameter was read last; 0 for none
-
 // True when `name` is not empty, is no directory and opens for reading.
 bool file_exists(const char* name);
 // Ends the shell unless the catalogue, GLOMBA.002, GLOMBA.DAT, GLOMBA.003
@@ -44,8 +40,10 @@ void load_catalogue();
 // Reads the parameter of `current_entry` afresh from the catalogue on disk.
 void read_parameter();
 // Attribute 7, clear screen, the message pieces, two line ends, cursor on,
-// exit code 1.
-[[noreturn]] void config_stop(const char* first, const char* second = "", const char* third = "");
+// exit code 1. Headless, the message is also one line on pcrun's standard
+// error, with the file that is `missing` when one is.
+[[noreturn]] void config_stop(const char* first, const char* second = "", const char* third = "",
+                              const char* missing = nullptr);
 
 // The menu's label of an entry type; "" for a type without one.
 const char* type_label(int16_t entry_type);

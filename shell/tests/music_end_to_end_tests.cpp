@@ -13,6 +13,7 @@
 #include "machine/testing.h"
 #include "magazine_dir.h"
 #include "shell/music.h"
+#include "shell/shell_state.h"
 
 using namespace shell_test;
 namespace fs = std::filesystem;
@@ -58,7 +59,7 @@ TEST(MusicEndToEnd, TheMachinesKitWithTheMagazinesDrivers) {
         } else {
             EXPECT_EQ(code, 0) << c.keys;
             EXPECT_TRUE(playing) << c.keys;
-            EXPECT_EQ(shell::channel_count, 4) << c.keys;
+            EXPECT_EQ(shell::shell_state.channel_count, 4) << c.keys;
         }
     }
 }
