@@ -60,7 +60,11 @@ void draw(Screen& s, const Frame& f) {
     SDL_GetRendererOutputSize(s.renderer, &out_w, &out_h);
     const Scaling scaling = s.whole ? whole_scaling(f.width, f.height, out_w, out_h)
                                     : sharp_scaling(f.width, f.height, out_w, out_h);
-    const int w = f.width * scaling.factor_x, h = f.height * scaling.factor_y;
+    // Exact blocks are the renderer's own nearest-neighbour stretch of the
+    // frame; anything else is stretched linearly from the repeated pixels.
+    const bool exact = f.width * scaling.factor_x == scaling.dest.w && f.height * scaling.factor_y == scaling.dest.h;
+    const int fx = exact ? 1 : scaling.factor_x, fy = exact ? 1 : scaling.factor_y;
+    const int w = f.width * fx, h = f.height * fy;
     if (!s.texture || s.texture_w != w || s.texture_h != h) {
         if (s.texture) SDL_DestroyTexture(s.texture);
         s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -71,11 +75,8 @@ void draw(Screen& s, const Frame& f) {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(s.texture, nullptr, &pixels, &pitch) != 0) return;
-    repeat_pixels(f.rgb.data(), f.width, f.height, scaling.factor_x, scaling.factor_y, static_cast<uint8_t*>(pixels),
-                  pitch);
+    repeat_pixels(f.rgb.data(), f.width, f.height, fx, fy, static_cast<uint8_t*>(pixels), pitch);
     SDL_UnlockTexture(s.texture);
-    // Exact blocks need no filtering; anything else is stretched linearly.
-    const bool exact = w == scaling.dest.w && h == scaling.dest.h;
     SDL_SetTextureScaleMode(s.texture, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
     SDL_RenderClear(s.renderer);
