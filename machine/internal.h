@@ -1,6 +1,8 @@
 // What the machine's own files share inside one process.
 #pragma once
 
+#include "machine/not_for_programs.h"
+
 #include <sys/stat.h>
 
 #include <cstdint>

@@ -16,6 +16,8 @@
 // (the stop request, the speaker frequency) are std::atomic.
 #pragma once
 
+#include "machine/not_for_programs.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>

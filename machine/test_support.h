@@ -3,6 +3,8 @@
 // code and everything it wrote.
 #pragma once
 
+#include "machine/not_for_programs.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
