@@ -11,7 +11,8 @@
 
 namespace pc::testing {
 
-// A fresh folder /tmp/<prefix>-XXXXXX, removed with all it holds at the end.
+// A fresh folder <prefix>-XXXXXX in $TMPDIR (or /tmp), removed with all it
+// holds at the end.
 class TempDir {
 public:
     explicit TempDir(const std::string& prefix = "pctest");
