@@ -123,6 +123,8 @@ bool scan_for_char(uint8_t c, uint8_t& scan, bool& shift);
 }  // namespace pc
 
 namespace pc {
+// Sets one DAC entry (6 bits a component) and logs it when the run keeps a DAC log.
+void dac_set(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);
 void dac_write(uint16_t port, uint8_t value);
 uint8_t dac_read(uint16_t port);
 void vga_register_write(uint16_t port, uint8_t value);

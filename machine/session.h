@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "machine/sound_cards.h"
 #include "machine/state.h"
 
 namespace pc {
@@ -22,7 +23,8 @@ struct RunConfig {
     bool record_audio = false;
     std::string system_dir;     // drive Z:
     std::string text_screen;    // 4000 bytes to start with, or empty
-    uint8_t sound_card = card_sb16;  // SoundCardType of the machine's card
+    SoundCard sound_card = default_sound_card(card_sb16);  // the machine's card and its settings
+    int dac_log_fd = -1;        // open for appending, inherited by every program: the DAC log
 };
 
 // Creates the shared state in an anonymous memory file; `fd` receives its

@@ -130,6 +130,7 @@ struct SoundCard {
     uint8_t dma;              // 8-bit DMA channel
     uint8_t high_dma;         // 16-bit DMA channel (SB16), 0: none
     uint16_t base;
+    uint8_t resident_driver;  // Pro Audio Spectrum: its MVSOUND.SYS is loaded
 };
 
 // The module the sound kit loaded, for the host to play. The program
@@ -167,6 +168,8 @@ struct SharedState {
     uint8_t record_audio;
     uint8_t reserved0;
     char system_dir[512];     // host folder of the machine's own programs (drive Z:)
+    int32_t dac_log_fd;       // -1, or the open file that gets a line for each DAC register written
+    uint8_t dac_log_failed;   // a line could not be written
 
     // Clocks. Real time: machine time = host monotonic - real_base_ns.
     int64_t real_base_ns;

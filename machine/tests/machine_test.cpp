@@ -6,6 +6,7 @@
 
 #include "machine/internal.h"
 #include "machine/pc.h"
+#include "machine/rom_font.h"
 #include "machine/testing.h"
 
 namespace {
@@ -67,6 +68,34 @@ TEST(VideoMode, FiftyRowsFromFourHundredLinesAndTheEightByEightFont) {
     EXPECT_EQ(m.state().bda[0x84], 49);
     EXPECT_EQ(m.state().bda[0x85], 8);
     EXPECT_EQ(m.text_dump().size(), 8000u);
+}
+
+// 350 lines give the 8 x 14 font and 25 rows of 14 lines; 1111h in 400
+// lines gives 28 rows of it.
+TEST(VideoMode, ThreeHundredFiftyLinesAndTheEightByFourteenFont) {
+    Machine m;
+    m.run([] {
+        pc::video_select_scan_lines(1);
+        pc::video_set_mode(3);
+        return 0;
+    });
+    EXPECT_EQ(m.state().bda[0x84], 24);
+    EXPECT_EQ(m.state().bda[0x85], 14);
+    EXPECT_EQ(0, std::memcmp(&m.state().font['A' * 32], &pc::rom_font_8x14['A' * 14], 14));
+    const auto image = m.screen();
+    EXPECT_EQ(image.width, 720);
+    EXPECT_EQ(image.height, 350);
+    m.run([] {
+        pc::video_select_scan_lines(2);
+        pc::video_set_mode(3);
+        pc::Registers r, out;
+        r.ax = 0x1111;
+        pc::call_interrupt(0x10, r, out);
+        return 0;
+    });
+    EXPECT_EQ(m.state().bda[0x84], 27);
+    EXPECT_EQ(m.state().bda[0x85], 14);
+    EXPECT_EQ(0, std::memcmp(&m.state().font['g' * 32], &pc::rom_font_8x14['g' * 14], 14));
 }
 
 // Counts the starts of vertical retrace in one second of machine time.
