@@ -145,6 +145,10 @@ void dos_set_break_check(bool on);            // 33h 01h
 // pcrun's own stream when headless).
 void std_out(const char* text);
 void std_err(const char* text);
+// Headless, `line` and a line end on pcrun's own standard error, for whoever
+// ran the program without a screen (an error stop that shows only on the
+// screen); in a window nothing.
+void headless_note(const char* line);
 void std_out(const char* data, size_t length);
 
 // The run-time error report for an input/output failure a program does not

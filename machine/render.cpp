@@ -6,19 +6,18 @@
 // load; everything a program may change directly comes from the registers.
 #include "machine/render.h"
 
+#include <errno.h>
 #include <png.h>
 
 #include <cstdio>
 #include <cstring>
 
+#include "machine/atomic_file.h"
+#include "machine/timebase.h"
+
 namespace pc {
 
 namespace {
-
-// Refresh of the 400-line modes: 25.175 MHz dot clock, 800 dots by 449 lines.
-uint64_t frame_number(uint64_t time_ns) {
-    return uint64_t((unsigned __int128)time_ns * 25'175'000 / (800ull * 449 * 1'000'000'000));
-}
 
 struct Rgb {
     uint8_t r, g, b;
@@ -205,20 +204,27 @@ std::vector<uint8_t> text_dump(const SharedState& state) {
     return out;
 }
 
-bool write_png(const std::string& path, const Frame& frame) {
-    if (frame.width <= 0 || frame.height <= 0 || frame.rgb.size() != size_t(frame.width) * frame.height * 3)
+bool write_png(const std::string& path, const Frame& frame, std::string& failure) {
+    if (frame.width <= 0 || frame.height <= 0 || frame.rgb.size() != size_t(frame.width) * frame.height * 3) {
+        failure = "cannot write " + path + ": there is no picture";
         return false;
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
+    }
+    AtomicFile out;
+    if (!atomic_open(out, path)) {
+        failure = atomic_failure(out);
+        return false;
+    }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {
+        // libpng stops here when a write fails (a full disk).
         png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        std::remove(path.c_str());
+        if (out.error == 0) out.error = errno ? errno : EIO;
+        failure = atomic_failure(out);
+        atomic_abandon(out);
         return false;
     }
-    png_init_io(png, file);
+    png_init_io(png, out.file);
     png_set_IHDR(png, info, png_uint_32(frame.width), png_uint_32(frame.height), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -226,7 +232,27 @@ bool write_png(const std::string& path, const Frame& frame) {
         png_write_row(png, const_cast<png_bytep>(&frame.rgb[size_t(y) * frame.width * 3]));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    if (!atomic_commit(out)) {
+        failure = atomic_failure(out);
+        return false;
+    }
+    return true;
+}
+
+bool write_png(const std::string& path, const Frame& frame) {
+    std::string failure;
+    return write_png(path, frame, failure);
+}
+
+bool write_text_dump(const std::string& path, const SharedState& state, std::string& failure) {
+    const std::vector<uint8_t> dump = text_dump(state);
+    AtomicFile out;
+    if (!atomic_open(out, path) || !atomic_write(out, dump.data(), dump.size()) || !atomic_commit(out)) {
+        failure = atomic_failure(out);
+        atomic_abandon(out);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace pc

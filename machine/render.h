@@ -23,9 +23,13 @@ struct Frame {
 inline uint8_t dac_to_8bit(uint8_t v) { return uint8_t((v & 63) << 2 | (v & 63) >> 4); }
 
 void render_screen(const SharedState& state, uint64_t time_ns, Frame& frame);
+// Both write their file whole or not at all; `failure` says why not
+// ("cannot write PATH: REASON").
+bool write_png(const std::string& path, const Frame& frame, std::string& failure);
 bool write_png(const std::string& path, const Frame& frame);
 
 // The rows of text memory on screen, two bytes a cell (4000 bytes for 80x25).
 std::vector<uint8_t> text_dump(const SharedState& state);
+bool write_text_dump(const std::string& path, const SharedState& state, std::string& failure);
 
 }  // namespace pc

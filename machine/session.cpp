@@ -16,16 +16,11 @@
 #include <new>
 
 #include "machine/internal.h"
+#include "machine/timebase.h"
 
 namespace pc {
 
 namespace {
-
-int64_t monotonic_ns() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
 
 int host_time_of_day() {
     std::time_t t = std::time(nullptr);
@@ -53,7 +48,7 @@ SharedState* create_machine(const RunConfig& config, int& fd) {
     S->virtual_time = config.virtual_time;
     S->record_audio = config.record_audio;
     std::snprintf(S->system_dir, sizeof S->system_dir, "%s", config.system_dir.c_str());
-    S->real_base_ns = monotonic_ns();
+    S->real_base_ns = host_clock_ns();
     S->timeout_ns = config.timeout_ns;
     for (PitChannel& c : S->pit.ch) {
         c.access = 3;

@@ -36,6 +36,10 @@ SharedState* attach_machine(int fd);
 // its pid, or -1 with errno set.
 pid_t start_first_program(SharedState* state, int fd, const std::string& host_path, const std::string& tail);
 
+// Asks every process of the run to end with `exit_code`, and wakes the
+// program if it sleeps waiting for something.
+void request_stop(SharedState& s, int32_t exit_code);
+
 constexpr const char* machine_fd_variable = "PCMACHINE_FD";
 
 }  // namespace pc

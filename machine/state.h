@@ -13,7 +13,17 @@
 // single-producer single-consumer rings with acquire/release indices: the
 // keyboard controller queue (host -> program) and the audio event ring
 // (program -> host). The few values the other side reads while they change
-// (the stop request, the speaker frequency) are std::atomic.
+// (the stop request, the speaker frequency) are std::atomic. A waiting
+// program sleeps on the keyboard queue's wake word, which the host moves on.
+//
+// Trust rule. The host trusts nothing a program writes here: a program is a
+// native process that can write any byte of this state at any moment. The
+// host reads each value it uses once, into a local copy (read_once), and
+// bounds every value it uses as an index, a size, a count or a time before
+// it uses it: ring indices, audio event times and kinds, the music's size,
+// mode numbers and screen sizes. The host's own decisions (its limits, the
+// run's exit code) never come from this state; the host writes only the key
+// queue (with its wake word) and the stop request with its code.
 #pragma once
 
 #include "machine/not_for_programs.h"
@@ -25,7 +35,7 @@
 namespace pc {
 
 constexpr uint32_t state_magic = 0x50434D31;  // "PCM1"
-constexpr uint32_t state_version = 2;
+constexpr uint32_t state_version = 3;
 
 constexpr size_t vram_size = 256 * 1024;   // four planes of 64 KB
 constexpr size_t text_size = 32 * 1024;    // B800h and B000h windows
@@ -81,6 +91,12 @@ struct ScanEntry {
     uint8_t character;
 };
 
+// One read of a value that the other side may change at any moment.
+template <typename T>
+T read_once(const T& value) {
+    return __atomic_load_n(&value, __ATOMIC_RELAXED);
+}
+
 template <size_t N, typename T>
 struct Ring {
     std::atomic<uint32_t> head;  // next slot to read
@@ -99,6 +115,10 @@ struct Ring {
         uint32_t h = head.load(std::memory_order_relaxed);
         uint32_t t = tail.load(std::memory_order_acquire);
         if (h == t) return false;
+        if (t - h > N) {  // indices no producer can make: start afresh from the producer's
+            head.store(t, std::memory_order_release);
+            return false;
+        }
         v = slot[h % N];
         head.store(h + 1, std::memory_order_release);
         return true;
@@ -106,6 +126,14 @@ struct Ring {
     bool empty() const {
         return head.load(std::memory_order_acquire) == tail.load(std::memory_order_acquire);
     }
+};
+
+// The keyboard controller's queue, host -> program. A program with nothing
+// to do sleeps on `wake` (a futex word); every key pushed, and every stop
+// request, moves it on and wakes the program at once.
+struct KeyQueue : Ring<256, ScanEntry> {
+    std::atomic<uint32_t> wake;
+    bool push(const ScanEntry& e);  // machine/wake.cpp
 };
 
 // One change of the sound output, in machine time.
@@ -196,7 +224,7 @@ struct SharedState {
     uint8_t retrace_spin_value;  // last 3DAh value read (virtual-time spin detection)
     uint8_t retrace_spin_valid;
 
-    Ring<256, ScanEntry> scan_queue;       // host -> program
+    KeyQueue scan_queue;                   // host -> program
     Ring<8192, AudioEvent> audio_events;   // program -> host
     std::atomic<uint32_t> speaker_hz_now;  // for live playback
     SoundCard sound_card;

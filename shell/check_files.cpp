@@ -28,7 +28,7 @@ bool file_exists(const char* name) {
     return true;
 }
 
-void config_stop(const char* first, const char* second, const char* third) {
+void config_stop(const char* first, const char* second, const char* third, const char* missing) {
     pc::con_text_attr(7);
     pc::con_clrscr();
     pc::con_write(first);
@@ -36,12 +36,17 @@ void config_stop(const char* first, const char* second, const char* third) {
     pc::con_writeln(third);
     pc::con_writeln();
     ts::cursor_on();
+    char note[200] = "";
+    const char* parts[] = {first, second, third, missing ? " (not found: " : "", missing ? missing : "",
+                           missing ? ")" : ""};
+    for (const char* part : parts) std::strncat(note, part, sizeof note - 1 - std::strlen(note));
+    pc::headless_note(note);
     pc::dos_exit(1);
 }
 
 void check_files() {
     if (!file_exists(catalogue_name)) config_stop("Error loading ", catalogue_name);
-    if (!file_exists("GLOMBA.002")) config_stop("Files missing!");
+    if (!file_exists("GLOMBA.002")) config_stop("Files missing!", "", "", "GLOMBA.002");
     if (!file_exists("GLOMBA.DAT")) cannot_find("GLOMBA.DAT");
     if (!file_exists("GLOMBA.003")) cannot_find("GLOMBA.003");
 
@@ -59,7 +64,7 @@ void check_files() {
     while (!text_eof(cfg)) {
         text_skip_line(cfg);
         text_read_line(cfg, line, parameter_length);
-        if (!file_exists(line)) config_stop("Files missing!");
+        if (!file_exists(line)) config_stop("Files missing!", "", "", line);
         text_skip_line(cfg);
         text_skip_line(cfg);
     }
