@@ -1,6 +1,6 @@
 // pcrun: makes a virtual PC, starts a program on it and ends with its exit
-// code. With a window it shows the monitor and takes the keyboard; with
-// --headless it runs without one, for tests and archiving.
+// code. With a window (or in a terminal) it shows the monitor and takes the
+// keyboard; with --headless it runs without one, for tests and archiving.
 #include <limits.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -21,6 +21,7 @@
 #include "host/dac_log.h"
 #include "host/recording.h"
 #include "host/run_limits.h"
+#include "host/terminal.h"
 #include "host/window.h"
 #include "machine/atomic_file.h"
 #include "machine/audio.h"
@@ -38,6 +39,7 @@ struct Settings {
     pc::RunConfig config;
     std::string snapshot, dump_text, record_audio, keys_file, text_screen, dac_log;
     pc::host::WindowOptions window;
+    bool terminal = false;
     uint64_t wall_timeout_ns = no_seconds;
     bool help = false;
 };
@@ -84,6 +86,10 @@ const Choice yes_no[] = {{"yes", 1}, {"no", 0}, {nullptr, 0}};
 const Option options[] = {
     {"--headless", Takes::nothing, "", "no window and no sound device",
      [](Settings& s, const Value&) { s.config.headless = true; }},
+    {"--terminal", Takes::nothing, "",
+     "show the machine in this terminal (chosen by itself\n"
+     "when no window can be opened here)",
+     [](Settings& s, const Value&) { s.terminal = true; }},
     {"--virtual-time", Takes::nothing, "",
      "machine time advances only through what the program\n"
      "does (delays, retrace waits, polls): deterministic",
@@ -132,7 +138,7 @@ const Option options[] = {
      [](Settings& s, const Value& v) { s.dac_log = v.text; }},
     {"--fullscreen", Takes::nothing, "", "start the window in fullscreen",
      [](Settings& s, const Value&) { s.window.fullscreen = true; }},
-    {"--no-sound", Takes::nothing, "", "window without sound",
+    {"--no-sound", Takes::nothing, "", "window or terminal without sound",
      [](Settings& s, const Value&) { s.window.sound = false; }},
     {"--help", Takes::nothing, "", "this text", [](Settings& s, const Value&) { s.help = true; }},
 };
@@ -160,7 +166,8 @@ const char* help_tail =
     "script no more keys come.\n"
     "\n"
     "In the window: Alt+Enter toggles fullscreen, Alt+F12 saves a snapshot.\n"
-    "Closing the window ends the run.\n";
+    "Closing the window ends the run. In a terminal, Ctrl+C is Ctrl+Break and\n"
+    "Ctrl+\\ ends the run.\n";
 
 // The help: each option's name and value in a column, its text beside.
 std::string help_text() {
@@ -376,12 +383,21 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string why;
-    if (!config.headless && !pc::host::display_available(why)) {
-        std::fprintf(stderr,
-                     "pcrun: no window can be opened here (%s).\n"
-                     "Run it on a desktop, or headless: pcrun --headless ... (see pcrun --help).\n",
-                     why.c_str());
-        return 1;
+    bool terminal = settings.terminal && !config.headless;
+    if (terminal && !pc::host::terminal_available(why)) {
+        std::fprintf(stderr, "pcrun: --terminal: %s\n", why.c_str());
+        return 2;
+    }
+    if (!config.headless && !terminal && !pc::host::display_available(why)) {
+        std::string no_terminal;
+        terminal = pc::host::terminal_available(no_terminal);
+        if (!terminal) {
+            std::fprintf(stderr,
+                         "pcrun: no window can be opened here (%s).\n"
+                         "Run it on a desktop, in a terminal, or headless: pcrun --headless ... (see pcrun --help).\n",
+                         why.c_str());
+            return 1;
+        }
     }
     std::string system_dir = own_dir();
     if (access((system_dir + "/COMMAND.COM").c_str(), F_OK) != 0 &&
@@ -398,7 +414,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "pcrun: %s\n", failure.c_str());
             return 2;
         }
-    if (!settings.dac_log.empty() && (config.dac_log_fd = pc::host::open_dac_log(settings.dac_log)) < 0) return 2;
+    pc::AtomicFile dac_log;
+    if (!settings.dac_log.empty() && (config.dac_log_fd = pc::host::open_dac_log(dac_log, settings.dac_log, failure)) < 0) {
+        std::fprintf(stderr, "pcrun: %s\n", failure.c_str());
+        return 2;
+    }
     int fd;
     pc::SharedState* state = pc::create_machine(config, fd);
     if (!state) {
@@ -418,6 +438,10 @@ int main(int argc, char** argv) {
     signal(SIGTERM, forward_signal);
     signal(SIGHUP, forward_signal);
     pc::host::adopt_run_processes();
+    if (terminal && !pc::host::terminal_take(why)) {
+        std::fprintf(stderr, "pcrun: --terminal: %s\n", why.c_str());
+        return 1;
+    }
     child_pid = pc::start_first_program(state, fd, program, tail);
     pc::host::ChildWatch watch;
     if (child_pid < 0 || !pc::host::watch_child(watch, child_pid)) {
@@ -475,7 +499,8 @@ int main(int argc, char** argv) {
             if (over_limit()) break;
         }
     } else {
-        closed = pc::host::run_window(*state, window, program_done);
+        closed = terminal ? pc::host::run_terminal(*state, pc::host::TerminalOptions{window.sound}, program_done)
+                          : pc::host::run_window(*state, window, program_done);
         if (closed && !watch.ended) {
             pc::request_stop(*state, 0);
             pc::host::wait_child(watch, 2 * stop_grace_ns);
@@ -519,9 +544,7 @@ int main(int argc, char** argv) {
         if (!pc::write_png(snapshot, frame, failure)) failures.push_back(failure);
     }
     if (!dump_text.empty() && !pc::write_text_dump(dump_text, *state, failure)) failures.push_back(failure);
+    if (config.dac_log_fd >= 0 && !pc::host::finish_dac_log(dac_log, *state, failure)) failures.push_back(failure);
     for (const std::string& f : failures) std::fprintf(stderr, "pcrun: %s\n", f.c_str());
-    // The DAC log says what went wrong itself.
-    const bool dac_log_failed =
-        config.dac_log_fd >= 0 && !pc::host::finish_dac_log(settings.dac_log, config.dac_log_fd, *state);
-    return (failures.empty() && !dac_log_failed) || code != 0 ? code : 1;
+    return failures.empty() || code != 0 ? code : 1;
 }

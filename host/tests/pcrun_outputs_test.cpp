@@ -1,5 +1,5 @@
 // What a run is asked to leave behind (--snapshot, --dump-text,
-// --record-audio, the key script's {snap} and {text}) is written whole or
+// --record-audio, --dac-log, the key script's {snap} and {text}) is written whole or
 // not at all: a file that cannot be written (missing folder, read-only
 // folder, full disk) ends the run with a non-zero exit code and one line on
 // stderr, and leaves no file, empty or half-written.
@@ -20,6 +20,7 @@ using pc::testing::TempDir;
 struct Output {
     const char* name;
     std::string (*arguments)(const TempDir& d, const std::string& file);
+    const char* tail = "wait";  // the child program's: "dac" sets mode 13h, which loads the DAC, first
 };
 
 std::string key_script(const TempDir& d, const std::string& directive) {
@@ -32,10 +33,12 @@ const Output outputs[] = {
     {"--record-audio", [](const TempDir& d, const std::string& f) { return key_script(d, "") + "--record-audio " + f + " "; }},
     {"{snap}", [](const TempDir& d, const std::string& f) { return key_script(d, "{snap " + f + "}"); }},
     {"{text}", [](const TempDir& d, const std::string& f) { return key_script(d, "{text " + f + "}"); }},
+    {"--dac-log", [](const TempDir& d, const std::string& f) { return key_script(d, "") + "--dac-log " + f + " "; },
+     "dac wait"},
 };
 
-std::string child(const std::string& options) {
-    return "--headless --virtual-time --timeout 10 " + options + CHILD_PROGRAM + " wait";
+std::string child(const Output& o, const TempDir& d, const std::string& file) {
+    return "--headless --virtual-time --timeout 10 " + o.arguments(d, file) + CHILD_PROGRAM + " " + o.tail;
 }
 
 void expect_one_failure_line(const PcrunResult& run, const std::string& file) {
@@ -48,7 +51,7 @@ TEST(PcrunOutputs, WrittenWhenTheyCanBe) {
     for (const Output& o : outputs) {
         SCOPED_TRACE(o.name);
         TempDir d("pcout");
-        const auto run = run_held_pcrun(child(o.arguments(d, d.file("out"))));
+        const auto run = run_held_pcrun(child(o, d, d.file("out")));
         EXPECT_EQ(run.code, 0) << run.output;
         EXPECT_FALSE(d.read("out").empty());
     }
@@ -59,7 +62,7 @@ TEST(PcrunOutputs, AMissingFolderFailsTheRun) {
         SCOPED_TRACE(o.name);
         TempDir d("pcout");
         const std::string file = d.file("nowhere/out");
-        expect_one_failure_line(run_held_pcrun(child(o.arguments(d, file))), file);
+        expect_one_failure_line(run_held_pcrun(child(o, d, file)), file);
     }
 }
 
@@ -81,7 +84,7 @@ TEST(PcrunOutputs, AFullDiskOrReadOnlyFolderFailsTheRunAndLeavesNoFile) {
             TempDir d("pcout");
             d.write("disk/.keep", "");
             const std::string disk = d.file("disk"), file = disk + "/out";
-            const auto run = run_on_small_disk(disk, read_only, child(o.arguments(d, file)));
+            const auto run = run_on_small_disk(disk, read_only, child(o, d, file));
             const size_t code_at = run.output.find("code=");
             ASSERT_NE(code_at, std::string::npos) << run.output;
             EXPECT_NE(run.output.substr(code_at, 7), "code=0\n") << run.output;
