@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "machine/internal.h"
 #include "machine/loader.h"
@@ -23,7 +24,7 @@ namespace {
 
 // 0 when the open file `fd` is a program the machine can run, else the DOS
 // error code.
-uint16_t check_program(int fd, const struct stat& st) {
+uint16_t check_open_program(int fd, const struct stat& st) {
     if (!S_ISREG(st.st_mode)) return 5;
     unsigned char magic[4] = {0, 0, 0, 0};
     if (pread(fd, magic, 4, 0) != 4 || std::memcmp(magic, "\x7f" "ELF", 4) != 0) return 11;
@@ -33,6 +34,15 @@ uint16_t check_program(int fd, const struct stat& st) {
 
 }  // namespace
 
+uint16_t check_program(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? 2 : 5;
+    struct stat st;
+    uint16_t error = fstat(fd, &st) == 0 ? check_open_program(fd, st) : 5;
+    ::close(fd);
+    return error;
+}
+
 uint16_t dos_exec(const char* name, const char* tail) {
     service();
     if (loader_hook) return loader_hook(name ? name : "", tail ? tail : "");
@@ -40,7 +50,7 @@ uint16_t dos_exec(const char* name, const char* tail) {
     int fd;
     struct stat st;
     if (uint16_t e = open_dos_name(name, O_RDONLY, fd, st)) return e;
-    uint16_t error = check_program(fd, st);
+    uint16_t error = check_open_program(fd, st);
     if (!error && S->depth + 1 >= max_depth) error = 8;
     if (error) {
         ::close(fd);

@@ -6,13 +6,12 @@
 // load; everything a program may change directly comes from the registers.
 #include "machine/render.h"
 
-#include <errno.h>
-#include <png.h>
 
 #include <cstdio>
 #include <cstring>
 
 #include "machine/atomic_file.h"
+#include "machine/png_write.h"
 #include "machine/timebase.h"
 
 namespace pc {
@@ -243,38 +242,15 @@ bool read_text_view(const SharedState& s, TextView& v) {
 }
 
 bool write_png(const std::string& path, const Frame& frame, std::string& failure) {
-    if (frame.width <= 0 || frame.height <= 0 || frame.rgb.size() != size_t(frame.width) * frame.height * 3) {
+    if (frame.rgb.size() != size_t(frame.width) * size_t(frame.height) * 3) {
         failure = "cannot write " + path + ": there is no picture";
         return false;
     }
-    AtomicFile out;
-    if (!atomic_open(out, path)) {
-        failure = atomic_failure(out);
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        // libpng stops here when a write fails (a full disk).
-        png_destroy_write_struct(&png, &info);
-        if (out.error == 0) out.error = errno ? errno : EIO;
-        failure = atomic_failure(out);
-        atomic_abandon(out);
-        return false;
-    }
-    png_init_io(png, out.file);
-    png_set_IHDR(png, info, png_uint_32(frame.width), png_uint_32(frame.height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < frame.height; ++y)
-        png_write_row(png, const_cast<png_bytep>(&frame.rgb[size_t(y) * frame.width * 3]));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    if (!atomic_commit(out)) {
-        failure = atomic_failure(out);
-        return false;
-    }
-    return true;
+    PngPicture picture;
+    picture.width = frame.width;
+    picture.height = frame.height;
+    picture.pixels = frame.rgb.data();
+    return write_png_file(path, picture, failure);
 }
 
 bool write_png(const std::string& path, const Frame& frame) {

@@ -11,12 +11,13 @@
 
 #include "machine/render.h"
 #include "machine/rom_font.h"
+#include "machine/timebase.h"
 
 namespace pc {
 namespace {
 
-// One VGA frame at 70.09 Hz, in ns (rounded up so frame n starts before n * frame_ns).
-constexpr uint64_t frame_ns = 14'268'124;
+// The machine time at which the 70 Hz frame n begins.
+uint64_t frame_start(uint64_t n) { return vga_time_of_dot(n * vga_dots_per_line * vga_lines_400); }
 
 struct Screen {
     std::unique_ptr<SharedState> s{new SharedState{}};
@@ -175,15 +176,15 @@ TEST(TextRender, BlinkHidesForegroundEverySixteenFramesAndLimitsBackground) {
     s.cell(0, 0, 0xDB, 0x9E);  // blinking yellow full block on blue (bit 7 would make it bright blue)
     const Colour fg = text_colour(*s, 0xE), bg = text_colour(*s, 1);
     EXPECT_EQ(pixel(render(*s, 0), 2, 2), fg);
-    EXPECT_EQ(pixel(render(*s, 15 * frame_ns), 2, 2), fg);
-    EXPECT_EQ(pixel(render(*s, 16 * frame_ns), 2, 2), bg);
-    EXPECT_EQ(pixel(render(*s, 31 * frame_ns), 2, 2), bg);
-    EXPECT_EQ(pixel(render(*s, 32 * frame_ns), 2, 2), fg);
+    EXPECT_EQ(pixel(render(*s, frame_start(15)), 2, 2), fg);
+    EXPECT_EQ(pixel(render(*s, frame_start(16)), 2, 2), bg);
+    EXPECT_EQ(pixel(render(*s, frame_start(31)), 2, 2), bg);
+    EXPECT_EQ(pixel(render(*s, frame_start(32)), 2, 2), fg);
 
     // Blink off (mode control bit 3 clear): bit 7 is a bright background.
     s->vga.attr[0x10] = 0x04;
     s.cell(1, 0, ' ', 0x9E);
-    Frame off = render(*s, 16 * frame_ns);
+    Frame off = render(*s, frame_start(16));
     EXPECT_EQ(pixel(off, 2, 2), fg);
     EXPECT_EQ(pixel(off, 9 + 2, 2), text_colour(*s, 9));
 }
@@ -204,8 +205,8 @@ TEST(TextRender, CursorAtItsShapeBlinksEveryEightFrames) {
         EXPECT_EQ(pixel(on, x0 + dot, y0 + 14), fg);
         EXPECT_EQ(pixel(on, x0 + dot, y0 + 15), fg);
     }
-    EXPECT_EQ(pixel(render(*s, 8 * frame_ns), x0, y0 + 15), bg);
-    EXPECT_EQ(pixel(render(*s, 16 * frame_ns), x0, y0 + 15), fg);
+    EXPECT_EQ(pixel(render(*s, frame_start(8)), x0, y0 + 15), bg);
+    EXPECT_EQ(pixel(render(*s, frame_start(16)), x0, y0 + 15), fg);
 
     s->vga.crtc[0x0A] = 0x20 | 14;  // disabled
     EXPECT_EQ(pixel(render(*s, 0), x0, y0 + 15), bg);
