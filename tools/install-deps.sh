@@ -1,9 +1,15 @@
 #!/bin/sh
 # Installs the Debian packages the build needs, when they are missing.
-# Usage: tools/install-deps.sh [--fuzz]   (--fuzz adds clang for the fuzz targets)
+# Usage: tools/install-deps.sh [--fuzz] [--bench]
+#   --fuzz adds clang for the fuzz targets, --bench FFmpeg for the decoder comparisons
 set -e
 packages="cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libopenmpt-dev libgtest-dev libgmock-dev libbenchmark-dev"
-[ "$1" = "--fuzz" ] && packages="$packages clang libclang-rt-14-dev"
+for flag in "$@"; do
+  case "$flag" in
+    --fuzz) packages="$packages clang libclang-rt-14-dev" ;;
+    --bench) packages="$packages ffmpeg" ;;
+  esac
+done
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
