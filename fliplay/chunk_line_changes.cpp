@@ -1,13 +1,109 @@
 // Chunk 12: the rows that changed since the previous picture. Each packet
 // moves right, then copies bytes (size 0..127) or repeats one (negative).
+//
+// A row is decoded by blocks: each packet becomes whole 16-byte blocks in a
+// row buffer, with a mask of the bytes it sets, and the row is merged onto
+// the screen at its end. The bounds are checked once a row: the chunk's
+// before it starts, the screen's at its end. Rows too near the chunk's end
+// and rows that run past the screen's go packet by packet straight onto the
+// screen, which is also the plain decoder.
 #include <cstring>
 
 #include "fliplay/chunks.h"
 #include "fliplay/fli_decode.h"
+#include "fliplay/pixel_blocks.h"
 
 namespace fli {
 
-bool decode_line_changes(const uint8_t* p, const uint8_t* end, uint8_t* screen) {
+namespace {
+
+constexpr int most_data = 2 + 127;   // bytes of the chunk one packet takes
+constexpr int most_move = 255 + 128;  // pixels one packet moves on
+constexpr int most_row = 255 * most_move;
+
+// The pixels a fast row has laid down and a mask of them, from the row's
+// start on; the row is merged onto the screen from here once it is known to
+// end within it. Outside a row the mask is all clear. Only the first few
+// hundred bytes are touched by a row that keeps to its own width.
+alignas(block_size) uint8_t row_pixels[most_row + 2 * block_size];
+alignas(block_size) uint8_t row_mask[most_row + 2 * block_size];
+
+bool plain_row(const uint8_t*& p, const uint8_t* end, uint8_t* screen, int32_t x, int packets) {
+    while (packets-- > 0) {
+        if (end - p < 2) return false;
+        x += p[0];
+        int size = int8_t(p[1]);
+        p += 2;
+        if (size >= 0) {
+            if (end - p < size || x + size > screen_bytes) return false;
+            std::memcpy(screen + x, p, size_t(size));
+            p += size;
+            x += size;
+        } else {
+            if (p == end || x - size > screen_bytes) return false;
+            std::memset(screen + x, *p++, size_t(-size));
+            x -= size;
+        }
+    }
+    return true;
+}
+
+// Whether the row's packets leave a block of the chunk after them (a block
+// read at a packet's last bytes stays in it): at once from the packet
+// count, or, near the chunk's end, from the packets themselves.
+bool row_in_chunk(const uint8_t* p, const uint8_t* end, int packets) {
+    ptrdiff_t left = end - p;
+    if (left >= packets * most_data + block_size) return true;
+    ptrdiff_t at = 0;
+    for (; packets > 0; --packets) {
+        if (left - at < 2) return false;
+        int size = int8_t(p[at + 1]);
+        at += 3 + ((size - 1) & ~(size >> 31));
+    }
+    return left - at >= block_size;
+}
+
+// Sets the masked bytes of the row buffer from `from` to `to` on the
+// screen from `row` on, and clears the mask again.
+void merge_row(uint8_t* screen, int32_t from, int32_t to) {
+    for (int32_t at = from & ~(block_size - 1); at < to; at += block_size) {
+        Block mask = load_block(row_mask + at);
+        store_block(screen + at, choose(mask, load_block(row_pixels + at), load_block(screen + at)));
+        store_block(row_mask + at, Block{});
+    }
+}
+
+// Lays the row's packets into the row buffer; gives where they end. Copy
+// and run packets take the same path: a run's blocks come from the table
+// of filled blocks, a copy's from the chunk, picked by the sign of the size
+// with no branch to guess wrong. Only a packet longer than a block loops.
+int32_t lay_row(const uint8_t*& p, int packets) {
+    const uint8_t* q = p;
+    int32_t x = 0;
+    for (; packets > 0; --packets) {
+        x += q[0];
+        intptr_t size = int8_t(q[1]);
+        intptr_t run = size >> 8;              // all set for a run, clear for a copy
+        int count = int((size ^ run) - run);  // bytes the packet sets
+        const uint8_t* from = pick(run, fill_source(q[2]), q + 2);
+        store_block(row_pixels + x, load_block(from));
+        store_block(row_mask + x, first_bytes(count));
+        if (count > block_size) [[unlikely]] {
+            intptr_t step = ~run & block_size;  // a run's blocks are all the same
+            for (int i = block_size; i < count; i += block_size) {
+                from += step;
+                store_block(row_pixels + x + i, load_block(from));
+                store_block(row_mask + x + i, first_bytes(count - i));
+            }
+        }
+        x += count;
+        q += 3 + ((size - 1) & ~run);  // a copy: 2 + size, a run: 3
+    }
+    p = q;
+    return x;
+}
+
+bool decode(const uint8_t* p, const uint8_t* end, uint8_t* screen, bool fast_rows) {
     if (end - p < 4) return false;
     int32_t row = int32_t(get16(p)) * screen_width;
     int rows = get16(p + 2);
@@ -16,25 +112,31 @@ bool decode_line_changes(const uint8_t* p, const uint8_t* end, uint8_t* screen) 
     for (; rows > 0; --rows, row += screen_width) {
         if (p == end) return false;
         int packets = *p++;
-        int32_t x = row;
-        while (packets-- > 0) {
-            if (end - p < 2) return false;
-            x += p[0];
-            int size = int8_t(p[1]);
-            p += 2;
-            if (size >= 0) {
-                if (end - p < size || x + size > screen_bytes) return false;
-                std::memcpy(screen + x, p, size_t(size));
-                p += size;
-                x += size;
-            } else {
-                if (p == end || x - size > screen_bytes) return false;
-                std::memset(screen + x, *p++, size_t(-size));
-                x -= size;
+        if (fast_rows && packets > 0 && row_in_chunk(p, end, packets)) {
+            const uint8_t* start = p;
+            int32_t first = p[0], last = lay_row(p, packets);
+            if (row + last <= screen_bytes) {
+                merge_row(screen + row, first, last);
+                continue;
             }
+            // Past the screen's end: the row goes again packet by packet, to
+            // set what comes before the packet that fails.
+            std::memset(row_mask, 0, size_t(last + block_size));
+            p = start;
         }
+        if (!plain_row(p, end, screen, row, packets)) return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool decode_line_changes(const uint8_t* p, const uint8_t* end, uint8_t* screen) {
+    return decode(p, end, screen, true);
+}
+
+bool decode_line_changes_plain(const uint8_t* p, const uint8_t* end, uint8_t* screen) {
+    return decode(p, end, screen, false);
 }
 
 }  // namespace fli

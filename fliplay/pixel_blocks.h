@@ -1,0 +1,50 @@
+// 16-byte blocks of pixels, for the packet decoders' fast rows: every
+// packet is laid down as whole blocks, the same few instructions whatever
+// its size or kind, in place of a copy or fill call of its own length.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+namespace fli {
+
+constexpr int block_size = 16;
+using Block = uint8_t __attribute__((vector_size(block_size)));
+
+inline Block load_block(const uint8_t* p) {
+    Block b;
+    std::memcpy(&b, p, sizeof b);
+    return b;
+}
+inline void store_block(uint8_t* p, Block b) { std::memcpy(p, &b, sizeof b); }
+
+// `a` where `mask` is all set, `b` where it is clear: by arithmetic, which
+// the compiler cannot turn into a branch that would guess wrong at random.
+inline const uint8_t* pick(intptr_t mask, const uint8_t* a, const uint8_t* b) {
+    return reinterpret_cast<const uint8_t*>((reinterpret_cast<uintptr_t>(a) & uintptr_t(mask)) |
+                                            (reinterpret_cast<uintptr_t>(b) & ~uintptr_t(mask)));
+}
+
+// The bytes of `a` where `mask` is set, of `b` elsewhere.
+inline Block choose(Block mask, Block a, Block b) { return (a & mask) | (b & ~mask); }
+
+// Fixed tables: a block of each byte value, and 128 set bytes then 16 clear
+// ones, whose block at 128 - n has its first n bytes set (all from 16 on).
+struct BlockTables {
+    uint8_t fill[256][block_size];
+    uint8_t ones_then_zeros[128 + block_size];
+};
+constexpr BlockTables make_block_tables() {
+    BlockTables t{};
+    for (int v = 0; v < 256; ++v)
+        for (int i = 0; i < block_size; ++i) t.fill[v][i] = uint8_t(v);
+    for (int i = 0; i < 128; ++i) t.ones_then_zeros[i] = 0xFF;
+    return t;
+}
+alignas(64) inline constexpr BlockTables block_tables = make_block_tables();
+
+inline const uint8_t* fill_source(uint8_t value) { return block_tables.fill[value]; }
+// A block whose first `count` (0..128) bytes are set.
+inline Block first_bytes(int count) { return load_block(block_tables.ones_then_zeros + 128 - count); }
+
+}  // namespace fli
