@@ -5,8 +5,8 @@
 // A row is decoded by blocks: each packet becomes whole 16-byte blocks in a
 // row buffer, the next packet's blocks over the last one's overhang, and
 // the row is copied onto the screen at its end. The bounds are checked once
-// a row: the chunk's before it starts, the screen's at its end. Rows too
-// near the chunk's end and rows that run past the screen's go packet by
+// a row, from the packet count before it starts or from where it ended. A
+// row that runs past the chunk's or the screen's end goes again packet by
 // packet straight onto the screen, which is also the plain decoder.
 #include <cstring>
 
@@ -43,62 +43,59 @@ bool plain_row(const uint8_t*& p, const uint8_t* end, uint8_t* screen, int32_t x
     return true;
 }
 
-// Whether the row's packets leave a block of the chunk after them (a block
-// read at a packet's last bytes stays in it): at once from the packet
-// count, or, near the chunk's end, from the packets themselves.
-bool row_in_chunk(const uint8_t* p, const uint8_t* end, int packets) {
-    ptrdiff_t left = end - p;
-    if (left >= packets * most_data + block_size) return true;
-    ptrdiff_t at = 0;
-    for (; packets > 0; --packets) {
-        if (left - at < 1) return false;
-        int size = int8_t(p[at]);
-        at += 2 + (~size & (size >> 31));
-    }
-    return left - at >= block_size;
-}
-
 // Lays the row's packets into the row buffer, each one's blocks over the
-// last one's overhang; gives where they end. Copy and run packets take the
-// same path: a run's blocks come from the table of filled blocks, a copy's
-// from the chunk, picked by the sign of the size with no branch to guess
-// wrong. Only a packet longer than a block loops.
+// last one's overhang; gives where they end. A run's blocks come from the
+// table of filled blocks. Runs and copies take a branch each (in line
+// changes they take none): in the pictures byte-run chunks hold they follow
+// each other in patterns the processor learns, and it then finds a run's
+// next packet without waiting for the size. Only a packet longer than a
+// block loops.
 int32_t lay_row(const uint8_t*& p, int packets) {
     const uint8_t* q = p;
     int32_t x = 0;
     for (; packets > 0; --packets) {
-        intptr_t size = int8_t(q[0]);
-        intptr_t copy = size >> 8;         // all set for a copy, clear for a run
-        int count = int((size ^ copy) - copy);  // bytes the packet sets
-        const uint8_t* from = pick(copy, q + 1, fill_source(q[1]));
-        store_block(row_pixels + x, load_block(from));
-        if (count > block_size) [[unlikely]] {
-            intptr_t step = copy & block_size;  // a run's blocks are all the same
-            for (int i = block_size; i < count; i += block_size) {
-                from += step;
-                store_block(row_pixels + x + i, load_block(from));
-            }
+        int size = int8_t(q[0]);
+        if (size >= 0) {
+            const uint8_t* from = fill_source(q[1]);
+            store_block(row_pixels + x, load_block(from));
+            if (size > block_size) [[unlikely]]
+                for (int i = block_size; i < size; i += block_size) store_block(row_pixels + x + i, load_block(from));
+            x += size;
+            q += 2;
+        } else {
+            int count = -size;
+            const uint8_t* from = q + 1;
+            store_block(row_pixels + x, load_block(from));
+            if (count > block_size) [[unlikely]]
+                for (int i = block_size; i < count; i += block_size) store_block(row_pixels + x + i, load_block(from + i));
+            x += count;
+            q += 1 + count;
         }
-        x += count;
-        q += 2 + (~size & copy);  // a copy: 1 + count, a run: 2
     }
     p = q;
     return x;
 }
 
 bool decode(const uint8_t* p, const uint8_t* end, uint8_t* screen, int rows, bool fast_rows) {
+    bool past_end_readable = false;
     for (int32_t row = 0; rows > 0; --rows, row += screen_width) {
         if (p == end) return false;
         int packets = *p++;
-        if (fast_rows && packets > 0 && row_in_chunk(p, end, packets)) {
+        if (fast_rows && packets > 0) {
+            // Near the chunk's end the rest of it is read from a copy with
+            // room after it.
+            if (!past_end_readable && end - p < packets * most_data + block_size) {
+                read_on_past_end(p, end);
+                past_end_readable = true;
+            }
             const uint8_t* start = p;
             int32_t last = lay_row(p, packets);
-            if (row + last <= screen_bytes) {
+            if (row + last <= screen_bytes && p <= end) {
                 std::memcpy(screen + row, row_pixels, size_t(last));
                 continue;
             }
-            // Past the screen's end: the row goes again packet by packet, to
-            // set what comes before the packet that fails.
+            // Past the screen's end or the chunk's: the row goes again packet
+            // by packet, to set what comes before the packet that fails.
             p = start;
         }
         if (!plain_row(p, end, screen, row, packets)) return false;

@@ -1,11 +1,12 @@
 // Chunk 12: the rows that changed since the previous picture. Each packet
 // moves right, then copies bytes (size 0..127) or repeats one (negative).
 //
-// A row is decoded by blocks: each packet becomes whole 16-byte blocks in a
-// row buffer, with a mask of the bytes it sets, and the row is merged onto
-// the screen at its end. The bounds are checked once a row: the chunk's
-// before it starts, the screen's at its end. Rows too near the chunk's end
-// and rows that run past the screen's go packet by packet straight onto the
+// A row is decoded by blocks: each packet becomes whole 16-byte blocks with
+// a mask of the bytes it sets, blended onto the screen, or, for a row of
+// many packets, laid into a row buffer that is merged onto the screen at
+// the row's end. The bounds are checked once a row, from the packet count
+// before it starts or from where it ended. A row that runs past the
+// chunk's or the screen's end goes again packet by packet straight onto the
 // screen, which is also the plain decoder.
 #include <cstring>
 
@@ -48,21 +49,6 @@ bool plain_row(const uint8_t*& p, const uint8_t* end, uint8_t* screen, int32_t x
     return true;
 }
 
-// Whether the row's packets leave a block of the chunk after them (a block
-// read at a packet's last bytes stays in it): at once from the packet
-// count, or, near the chunk's end, from the packets themselves.
-bool row_in_chunk(const uint8_t* p, const uint8_t* end, int packets) {
-    ptrdiff_t left = end - p;
-    if (left >= packets * most_data + block_size) return true;
-    ptrdiff_t at = 0;
-    for (; packets > 0; --packets) {
-        if (left - at < 2) return false;
-        int size = int8_t(p[at + 1]);
-        at += 3 + ((size - 1) & ~(size >> 31));
-    }
-    return left - at >= block_size;
-}
-
 // Sets the masked bytes of the row buffer from `from` to `to` on the
 // screen from `row` on, and clears the mask again.
 void merge_row(uint8_t* screen, int32_t from, int32_t to) {
@@ -73,11 +59,30 @@ void merge_row(uint8_t* screen, int32_t from, int32_t to) {
     }
 }
 
-// Lays the row's packets into the row buffer; gives where they end. Copy
-// and run packets take the same path: a run's blocks come from the table
-// of filled blocks, a copy's from the chunk, picked by the sign of the size
-// with no branch to guess wrong. Only a packet longer than a block loops.
-int32_t lay_row(const uint8_t*& p, int packets) {
+// Where a packet's blocks go: into the row buffer with their mask, or,
+// for a row of a few packets, which seldom share a block, straight onto the
+// screen, blended with what it holds there (a block that shares bytes with
+// the last one stalls until that one is written, as a row of many would).
+struct IntoRowBuffer {
+    void put(int32_t x, Block pixels, Block mask) const {
+        store_block(row_pixels + x, pixels);
+        store_block(row_mask + x, mask);
+    }
+};
+struct OntoScreen {
+    uint8_t* row;
+    void put(int32_t x, Block pixels, Block mask) const {
+        store_block(row + x, choose(mask, pixels, load_block(row + x)));
+    }
+};
+constexpr int few_packets = 16;
+
+// Lays the row's packets down; gives where they end. Copy and run packets
+// take the same path: a run's blocks come from the table of filled blocks,
+// a copy's from the chunk, picked by the sign of the size with no branch to
+// guess wrong. Only a packet longer than a block loops.
+template <class Sink>
+int32_t lay_row(const uint8_t*& p, int packets, Sink sink) {
     const uint8_t* q = p;
     int32_t x = 0;
     for (; packets > 0; --packets) {
@@ -86,14 +91,12 @@ int32_t lay_row(const uint8_t*& p, int packets) {
         intptr_t run = size >> 8;              // all set for a run, clear for a copy
         int count = int((size ^ run) - run);  // bytes the packet sets
         const uint8_t* from = pick(run, fill_source(q[2]), q + 2);
-        store_block(row_pixels + x, load_block(from));
-        store_block(row_mask + x, first_bytes(count));
+        sink.put(x, load_block(from), first_bytes(count));
         if (count > block_size) [[unlikely]] {
             intptr_t step = ~run & block_size;  // a run's blocks are all the same
             for (int i = block_size; i < count; i += block_size) {
                 from += step;
-                store_block(row_pixels + x + i, load_block(from));
-                store_block(row_mask + x + i, first_bytes(count - i));
+                sink.put(x + i, load_block(from), first_bytes(count - i));
             }
         }
         x += count;
@@ -109,18 +112,30 @@ bool decode(const uint8_t* p, const uint8_t* end, uint8_t* screen, bool fast_row
     int rows = get16(p + 2);
     p += 4;
     if (rows == 0) return false;
+    bool past_end_readable = false;
     for (; rows > 0; --rows, row += screen_width) {
         if (p == end) return false;
         int packets = *p++;
-        if (fast_rows && packets > 0 && row_in_chunk(p, end, packets)) {
+        if (fast_rows && packets > 0) {
+            // Near the chunk's end the rest of it is read from a copy with
+            // room after it, and every row goes through the row buffer.
+            if (!past_end_readable && end - p < packets * most_data + block_size) {
+                read_on_past_end(p, end);
+                past_end_readable = true;
+            }
+            if (!past_end_readable && packets <= few_packets &&
+                row + packets * most_move + block_size <= screen_bytes) {
+                lay_row(p, packets, OntoScreen{screen + row});
+                continue;
+            }
             const uint8_t* start = p;
-            int32_t first = p[0], last = lay_row(p, packets);
-            if (row + last <= screen_bytes) {
+            int32_t first = p[0], last = lay_row(p, packets, IntoRowBuffer{});
+            if (row + last <= screen_bytes && p <= end) {
                 merge_row(screen + row, first, last);
                 continue;
             }
-            // Past the screen's end: the row goes again packet by packet, to
-            // set what comes before the packet that fails.
+            // Past the screen's end or the chunk's: the row goes again packet
+            // by packet, to set what comes before the packet that fails.
             std::memset(row_mask, 0, size_t(last + block_size));
             p = start;
         }

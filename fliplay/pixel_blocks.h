@@ -47,4 +47,16 @@ inline const uint8_t* fill_source(uint8_t value) { return block_tables.fill[valu
 // A block whose first `count` (0..128) bytes are set.
 inline Block first_bytes(int count) { return load_block(block_tables.ones_then_zeros + 128 - count); }
 
+// The rest of a chunk, from `p` to `end`, copied where spare bytes follow
+// it: enough for any one row's packets to be read by blocks past the
+// chunk's end, to be found out afterwards. Moves both onto the copy.
+constexpr int32_t most_row_bytes = 255 * (2 + 128) + 2 * block_size;
+inline void read_on_past_end(const uint8_t*& p, const uint8_t*& end) {
+    alignas(block_size) static uint8_t copy[65058 + most_row_bytes];
+    size_t left = size_t(end - p);
+    std::memcpy(copy, p, left);
+    p = copy;
+    end = copy + left;
+}
+
 }  // namespace fli
