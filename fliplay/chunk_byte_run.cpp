@@ -43,33 +43,29 @@ bool plain_row(const uint8_t*& p, const uint8_t* end, uint8_t* screen, int32_t x
     return true;
 }
 
+struct IntoRowBuffer {
+    void put(int32_t x, Block pixels, Block) const { store_block(row_pixels + x, pixels); }
+};
+
 // Lays the row's packets into the row buffer, each one's blocks over the
 // last one's overhang; gives where they end. A run's blocks come from the
-// table of filled blocks. Runs and copies take a branch each (in line
-// changes they take none): in the pictures byte-run chunks hold they follow
-// each other in patterns the processor learns, and it then finds a run's
-// next packet without waiting for the size. Only a packet longer than a
-// block loops.
+// table of filled blocks. Runs and copies take a branch each, as in the
+// patterned rows of line changes: the pictures byte-run chunks hold are
+// patterns the processor learns, and it then finds a run's next packet
+// without waiting for the size.
 int32_t lay_row(const uint8_t*& p, int packets) {
     const uint8_t* q = p;
     int32_t x = 0;
     for (; packets > 0; --packets) {
         int size = int8_t(q[0]);
         if (size >= 0) {
-            const uint8_t* from = fill_source(q[1]);
-            store_block(row_pixels + x, load_block(from));
-            if (size > block_size) [[unlikely]]
-                for (int i = block_size; i < size; i += block_size) store_block(row_pixels + x + i, load_block(from));
+            put_packet(IntoRowBuffer{}, x, fill_source(q[1]), 0, size);
             x += size;
             q += 2;
         } else {
-            int count = -size;
-            const uint8_t* from = q + 1;
-            store_block(row_pixels + x, load_block(from));
-            if (count > block_size) [[unlikely]]
-                for (int i = block_size; i < count; i += block_size) store_block(row_pixels + x + i, load_block(from + i));
-            x += count;
-            q += 1 + count;
+            put_packet(IntoRowBuffer{}, x, q + 1, block_size, -size);
+            x -= size;
+            q += 1 - size;
         }
     }
     p = q;

@@ -77,12 +77,11 @@ struct OntoScreen {
 };
 constexpr int few_packets = 16;
 
-// Lays the row's packets down; gives where they end. Copy and run packets
-// take the same path: a run's blocks come from the table of filled blocks,
-// a copy's from the chunk, picked by the sign of the size with no branch to
-// guess wrong. Only a packet longer than a block loops.
+// Lays the row's packets down; gives where they end. A run's blocks come
+// from the table of filled blocks, a copy's from the chunk, picked by the
+// sign of the size with no branch to guess wrong.
 template <class Sink>
-int32_t lay_row(const uint8_t*& p, int packets, Sink sink) {
+int32_t lay_row(const uint8_t*& p, int packets, const Sink& sink) {
     const uint8_t* q = p;
     int32_t x = 0;
     for (; packets > 0; --packets) {
@@ -90,17 +89,35 @@ int32_t lay_row(const uint8_t*& p, int packets, Sink sink) {
         intptr_t size = int8_t(q[1]);
         intptr_t run = size >> 8;              // all set for a run, clear for a copy
         int count = int((size ^ run) - run);  // bytes the packet sets
-        const uint8_t* from = pick(run, fill_source(q[2]), q + 2);
-        sink.put(x, load_block(from), first_bytes(count));
-        if (count > block_size) [[unlikely]] {
-            intptr_t step = ~run & block_size;  // a run's blocks are all the same
-            for (int i = block_size; i < count; i += block_size) {
-                from += step;
-                sink.put(x + i, load_block(from), first_bytes(count - i));
-            }
-        }
+        put_packet(sink, x, pick(run, fill_source(q[2]), q + 2), ~run & block_size, count);
         x += count;
         q += 3 + ((size - 1) & ~run);  // a copy: 2 + size, a run: 3
+    }
+    p = q;
+    return x;
+}
+
+// The same with a branch on the packet's kind, for a row of more than
+// `patterned_packets`: so many packets in a row are short ones in a
+// pattern (dithering, mostly) that the processor learns, and it then finds
+// a run's next packet without waiting for the size.
+constexpr int patterned_packets = 32;
+template <class Sink>
+int32_t lay_patterned_row(const uint8_t*& p, int packets, const Sink& sink) {
+    const uint8_t* q = p;
+    int32_t x = 0;
+    for (; packets > 0; --packets) {
+        x += q[0];
+        int size = int8_t(q[1]);
+        if (size >= 0) {
+            put_packet(sink, x, q + 2, block_size, size);
+            x += size;
+            q += 2 + size;
+        } else {
+            put_packet(sink, x, fill_source(q[2]), 0, -size);
+            x -= size;
+            q += 3;
+        }
     }
     p = q;
     return x;
@@ -129,7 +146,9 @@ bool decode(const uint8_t* p, const uint8_t* end, uint8_t* screen, bool fast_row
                 continue;
             }
             const uint8_t* start = p;
-            int32_t first = p[0], last = lay_row(p, packets, IntoRowBuffer{});
+            int32_t first = p[0];
+            int32_t last = packets > patterned_packets ? lay_patterned_row(p, packets, IntoRowBuffer{})
+                                                       : lay_row(p, packets, IntoRowBuffer{});
             if (row + last <= screen_bytes && p <= end) {
                 merge_row(screen + row, first, last);
                 continue;

@@ -47,6 +47,20 @@ inline const uint8_t* fill_source(uint8_t value) { return block_tables.fill[valu
 // A block whose first `count` (0..128) bytes are set.
 inline Block first_bytes(int count) { return load_block(block_tables.ones_then_zeros + 128 - count); }
 
+// Puts down a packet of `count` bytes at `x` through `sink` (whose
+// put(x, pixels, mask) takes a block and the mask of its bytes that
+// count), from blocks at `from` on, `step` bytes apart (0: a run's one
+// filled block). Only a packet longer than a block loops.
+template <class Sink>
+inline void put_packet(const Sink& sink, int32_t x, const uint8_t* from, intptr_t step, int count) {
+    sink.put(x, load_block(from), first_bytes(count));
+    if (count > block_size) [[unlikely]]
+        for (int i = block_size; i < count; i += block_size) {
+            from += step;
+            sink.put(x + i, load_block(from), first_bytes(count - i));
+        }
+}
+
 // The rest of a chunk, from `p` to `end`, copied where spare bytes follow
 // it: enough for any one row's packets to be read by blocks past the
 // chunk's end, to be found out afterwards. Moves both onto the copy.

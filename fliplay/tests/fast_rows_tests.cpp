@@ -1,9 +1,10 @@
 // The packet decoders (chunks 12 and 15) against their plain packet-by-
 // packet forms: the same result and the same screen, byte for byte, on
 // crafted edge cases and on many random chunks, damaged ones among them.
-// Each chunk lies in a heap block of exactly its size (a sanitizer build
-// catches any read past it); the screen has a guard area after it that must
-// stay as it was.
+// Each chunk lies in a heap block of exactly its size, so that a sanitizer
+// build catches any read past it. The screen has a guard area after it that
+// must stay as it was; under the address sanitizer it has none, and any
+// write past it is caught, even of the byte already there.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,7 +17,17 @@ namespace {
 
 using namespace fli_test;
 
-constexpr int screen_bytes = 64000, guard_bytes = 4096;
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(ADDRESS_SANITIZER)
+constexpr int guard_bytes = 0;
+#else
+constexpr int guard_bytes = 4096;
+#endif
+constexpr int screen_bytes = 64000;
 constexpr uint8_t guard = 0xA5;
 
 struct Random {
@@ -57,13 +68,12 @@ public:
         EXPECT_EQ(fast_result, plain_result) << what;
         int differs = -1;
         if (std::memcmp(fast_.data(), plain_.data(), screen_bytes) != 0)
-            while (fast_[size_t(++differs)] == plain_[size_t(differs)]) {
-            }
+            for (differs = 0; fast_[size_t(differs)] == plain_[size_t(differs)];) ++differs;
         EXPECT_EQ(differs, -1) << what << ": the screens differ first at row " << differs / 320 << ", column "
                                << differs % 320;
         Bytes untouched(guard_bytes, guard);
-        bool guarded = std::memcmp(fast_.data() + screen_bytes, untouched.data(), guard_bytes) == 0 &&
-                       std::memcmp(plain_.data() + screen_bytes, untouched.data(), guard_bytes) == 0;
+        bool guarded = Bytes(fast_.begin() + screen_bytes, fast_.end()) == untouched &&
+                       Bytes(plain_.begin() + screen_bytes, plain_.end()) == untouched;
         EXPECT_TRUE(guarded) << what << ": written past the screen";
         return fast_result == plain_result && differs < 0 && guarded;
     }
