@@ -49,8 +49,10 @@ bool plain_row(const uint8_t*& p, const uint8_t* end, uint8_t* screen, int32_t x
     return true;
 }
 
-// Sets the masked bytes of the row buffer from `from` to `to` on the
-// screen from `row` on, and clears the mask again.
+// Sets the masked bytes of the row buffer from `from` to `to` onto the row
+// of the screen at `screen`, and clears the mask again. Rows start at a
+// multiple of 16 bytes and the screen ends at one, so the last block ends
+// within the screen when the row does.
 void merge_row(uint8_t* screen, int32_t from, int32_t to) {
     for (int32_t at = from & ~(block_size - 1); at < to; at += block_size) {
         Block mask = load_block(row_mask + at);
@@ -59,10 +61,11 @@ void merge_row(uint8_t* screen, int32_t from, int32_t to) {
     }
 }
 
-// Where a packet's blocks go: into the row buffer with their mask, or,
-// for a row of a few packets, which seldom share a block, straight onto the
-// screen, blended with what it holds there (a block that shares bytes with
-// the last one stalls until that one is written, as a row of many would).
+// Where a packet's blocks go: into the row buffer with their mask, or, for
+// a row of few packets, straight onto the screen, blended with what it
+// holds there. (A block that shares bytes with the one before it waits for
+// that one to be written; in a row of many packets that happens so often
+// that the row buffer and a merge at the row's end cost less.)
 struct IntoRowBuffer {
     void put(int32_t x, Block pixels, Block mask) const {
         store_block(row_pixels + x, pixels);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "fliplay/fli_decode.h"
+
 namespace fli {
 
 constexpr int block_size = 16;
@@ -66,7 +68,7 @@ inline void put_packet(const Sink& sink, int32_t x, const uint8_t* from, intptr_
 // chunk's end, to be found out afterwards. Moves both onto the copy.
 constexpr int32_t most_row_bytes = 255 * (2 + 128) + 2 * block_size;
 inline void read_on_past_end(const uint8_t*& p, const uint8_t*& end) {
-    alignas(block_size) static uint8_t copy[65058 + most_row_bytes];
+    alignas(block_size) static uint8_t copy[frame_buffer_size + most_row_bytes];
     size_t left = size_t(end - p);
     std::memcpy(copy, p, left);
     p = copy;
