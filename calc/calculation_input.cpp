@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "calc/calc_state.h"
 #include "calc/fpu_faults.h"
 #include "calc/x87.h"
 #include "machine/pc.h"
@@ -14,50 +15,34 @@ namespace {
 constexpr int end_of_input = -1;
 constexpr char ctrl_z = 0x1A;  // ends a text stream, as in a C runtime's text mode
 
-// Standard input as a C runtime buffers it: DOS gives a line per read from
-// the console (or a block from a file), ending in CR LF.
-struct InputBuffer {
-    char bytes[128];
-    uint16_t length;
-    uint16_t position;
-    bool ended;
-    int pushed_back;  // one character given back by the scanner, or -1
-};
-
-InputBuffer input;
-
-void start_input() {
-    input.length = input.position = 0;
-    input.ended = false;
-    input.pushed_back = -1;
-}
+void start_input() { calc_state.input = InputBuffer{}; }
 
 int next_char() {
-    if (input.pushed_back >= 0) {
-        int c = input.pushed_back;
-        input.pushed_back = -1;
+    if (calc_state.input.pushed_back >= 0) {
+        int c = calc_state.input.pushed_back;
+        calc_state.input.pushed_back = -1;
         return c;
     }
-    if (input.ended) return end_of_input;
-    if (input.position == input.length) {
+    if (calc_state.input.ended) return end_of_input;
+    if (calc_state.input.position == calc_state.input.length) {
         uint16_t got = 0;
-        if (pc::dos_read(0, input.bytes, sizeof input.bytes, got) != 0 || got == 0) {
-            input.ended = true;
+        if (pc::dos_read(0, calc_state.input.bytes, sizeof calc_state.input.bytes, got) != 0 || got == 0) {
+            calc_state.input.ended = true;
             return end_of_input;
         }
-        input.length = got;
-        input.position = 0;
+        calc_state.input.length = got;
+        calc_state.input.position = 0;
     }
-    char c = input.bytes[input.position++];
+    char c = calc_state.input.bytes[calc_state.input.position++];
     if (c == ctrl_z) {
-        input.ended = true;
+        calc_state.input.ended = true;
         return end_of_input;
     }
     return uint8_t(c);
 }
 
 void give_back(int c) {
-    if (c != end_of_input) input.pushed_back = c;
+    if (c != end_of_input) calc_state.input.pushed_back = c;
 }
 
 bool is_blank(int c) {

@@ -1,5 +1,6 @@
 #include "calc/pentcalc.h"
 
+#include "calc/calc_state.h"
 #include "calc/calculation_input.h"
 #include "calc/screens.h"
 #include "calc/wrong_result.h"
@@ -8,6 +9,7 @@
 namespace calc {
 
 int run_pentcalc() {
+    reset_calc_state();
     pc::video_set_cursor_shape(hidden_cursor);
     pc::con_clrscr();
     play_jingle();

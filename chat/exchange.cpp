@@ -1,6 +1,7 @@
 // The endless exchange: the user's line, read and thrown away, and the
 // dog's random answer.
 #include "chat/chat_flow.h"
+#include "chat/chat_state.h"
 #include "chat/phrases.h"
 #include "chat/random.h"
 #include "chat/typing.h"
@@ -10,13 +11,11 @@ namespace chat {
 
 namespace {
 constexpr uint8_t light_grey = 7, light_blue = 9;
-constexpr size_t user_line_length = 127;
-char user_line[user_line_length];
 }  // namespace
 
 void read_user_line() {
     pc::con_text_color(light_grey);
-    pc::con_readln(user_line, user_line_length);
+    pc::con_readln(chat_state.user_line, user_line_length);
     pc::con_writeln();
 }
 
@@ -28,6 +27,7 @@ void dog_answer() {
 }
 
 void run_chat() {
+    reset_chat_state();
     pc::con_set_break_check(true);
     take_screen();
     start_screen();

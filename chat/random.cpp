@@ -1,22 +1,22 @@
 #include "chat/random.h"
 
+#include "chat/chat_state.h"
 #include "machine/pc.h"
 
 namespace chat {
 
 namespace {
-uint32_t random_state = 1;
 RandomSource replacement = nullptr;
 
 // The upper 16 bits of the state; the low bits of such a generator repeat
 // with short periods.
 uint32_t next_value() {
-    random_state = random_state * 1103515245u + 12345u;
-    return random_state >> 16;
+    chat_state.random_state = chat_state.random_state * 1103515245u + 12345u;
+    return chat_state.random_state >> 16;
 }
 }  // namespace
 
-void seed_random(uint32_t seed) { random_state = seed; }
+void seed_random(uint32_t seed) { chat_state.random_state = seed; }
 
 void seed_random_from_clock() {
     pc::DosTime t = pc::dos_get_time();

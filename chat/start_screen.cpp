@@ -2,6 +2,7 @@
 // dog's first words.
 #include "art/pelton_logo.h"
 #include "chat/chat_flow.h"
+#include "chat/chat_state.h"
 #include "chat/random.h"
 #include "chat/typing.h"
 #include "machine/pc.h"
@@ -43,7 +44,7 @@ void take_screen() {
 
 void start_screen() {
     seed_random_from_clock();
-    typing_delay = start_typing_delay;
+    chat_state.typing_delay = start_typing_delay;
 
     pc::con_clrscr();
     pc::con_text_color(light_red);

@@ -7,7 +7,6 @@
 namespace chat {
 
 constexpr uint16_t start_typing_delay = 150;  // milliseconds
-extern uint16_t typing_delay;
 
 // Types the text at the cursor in the attribute in force.
 void type_phrase(const char* text);

@@ -32,7 +32,7 @@ bool read_batch_line(char* line) {
     }
 
     // Characters past max_line are dropped up to the line's end.
-    static uint8_t chunk[128];
+    uint8_t chunk[128];
     size_t length = 0;
     bool any = false;
     bool line_done = false;
@@ -75,7 +75,7 @@ void run_batch(const char* name) {
     processor.batch_position = 0;
     processor.batch_ended = false;
 
-    static char line[max_line + 1];
+    char line[max_line + 1];
     while (!processor.exit_requested && read_batch_line(line)) {
         // Between lines Ctrl+Break ends the batch file ("^C", exit code 255):
         // the way out of a batch file that runs itself over and over.

@@ -14,7 +14,7 @@ void show_prompt() { pc::std_out("C:\\>"); }
 namespace {
 
 void run_prompt() {
-    static char line[max_line + 1];
+    char line[max_line + 1];
     while (!processor.exit_requested) {
         if (processor.echo_on) show_prompt();
         size_t length = pc::con_readln(line, max_line);
@@ -34,7 +34,7 @@ int run_command_processor(const char* tail) {
     processor.echo_on = true;
     const char* p = skip_blanks(tail ? tail : "");
     if (p[0] == '/' && upper(p[1]) == 'C') {
-        static char line[max_line + 1];
+        char line[max_line + 1];
         size_t length = strlen(p + 2);
         if (length > max_line) length = max_line;
         memcpy(line, p + 2, length);

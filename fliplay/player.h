@@ -39,7 +39,6 @@ int16_t speed(const AnimationRecord& animation);
 // Mode 13h, the frame buffer and the timer; false when mode 13h could not
 // be had (then nothing has been taken over).
 bool enter_graphics();
-void reset_graphics_state();  // nothing taken over yet, the clock at 0
 void leave_graphics();
 const FrameBuffer& frame_buffer();
 

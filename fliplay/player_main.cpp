@@ -1,5 +1,6 @@
 // Start-up and end of the player.
 #include "fliplay/player.h"
+#include "fliplay/player_state.h"
 
 namespace fli {
 
@@ -25,7 +26,7 @@ void print_usage() {
 }  // namespace
 
 int player_main(const char* command_tail) {
-    reset_graphics_state();
+    reset_player_state();
     NameList names = build_name_list(command_tail);
     if (names.count == 0) {
         print_usage();

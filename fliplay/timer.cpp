@@ -1,6 +1,7 @@
 // INT 08h taken over and given back, and the tick handler.
 #include "fliplay/timer.h"
 
+#include "fliplay/player_state.h"
 #include "machine/pc.h"
 
 namespace fli {
@@ -13,11 +14,6 @@ constexpr uint8_t end_of_interrupt = 0x20;
 constexpr uint8_t fast_divisor_byte = 0x42;   // 4242h: 1193182 / 16962 = 70.3 Hz
 constexpr uint8_t normal_divisor_byte = 0xFF;  // FFFFh
 constexpr int16_t fast_chain_reload = 3;      // the system sees every fourth tick
-
-volatile uint32_t tick_count;
-volatile int16_t chain_countdown;
-int16_t chain_reload;
-uint32_t previous_vector;
 
 uint32_t read_vector() {
     const uint8_t* v = pc::far_pointer(0, timer_vector_at);
@@ -33,39 +29,32 @@ void write_vector(uint32_t address) {
 }
 
 void timer_handler() {
-    tick_count = tick_count + 1;
-    chain_countdown = int16_t(chain_countdown - 1);
-    if (chain_countdown < 0) {
-        chain_countdown = chain_reload;
-        pc::chain_interrupt(previous_vector);  // acknowledges and keeps the system time
+    player_state.tick_count = player_state.tick_count + 1;
+    player_state.chain_countdown = int16_t(player_state.chain_countdown - 1);
+    if (player_state.chain_countdown < 0) {
+        player_state.chain_countdown = player_state.chain_reload;
+        pc::chain_interrupt(player_state.previous_vector);  // acknowledges and keeps the system time
     } else {
         pc::outb(pic_command, end_of_interrupt);
     }
 }
 }  // namespace
 
-void reset_timer_state() {
-    tick_count = 0;
-    chain_countdown = 1;
-    chain_reload = 1;
-    previous_vector = 0;
-}
-
 void take_over_timer() {
     pc::disable_interrupts();
-    previous_vector = read_vector();
+    player_state.previous_vector = read_vector();
     write_vector(pc::handler_address(timer_handler));
     pc::enable_interrupts();
     pc::disable_interrupts();
     pc::outb(pit_channel0, fast_divisor_byte);
     pc::outb(pit_channel0, fast_divisor_byte);
     pc::enable_interrupts();
-    chain_reload = fast_chain_reload;
+    player_state.chain_reload = fast_chain_reload;
 }
 
 void give_back_timer() {
     pc::disable_interrupts();
-    write_vector(previous_vector);
+    write_vector(player_state.previous_vector);
     pc::outb(pit_channel0, normal_divisor_byte);
     pc::outb(pit_channel0, normal_divisor_byte);
     pc::enable_interrupts();
@@ -73,7 +62,7 @@ void give_back_timer() {
 
 uint32_t read_tick_count() {
     pc::disable_interrupts();
-    uint32_t now = tick_count;
+    uint32_t now = player_state.tick_count;
     pc::enable_interrupts();
     return now;
 }

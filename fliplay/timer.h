@@ -7,7 +7,6 @@
 
 namespace fli {
 
-void reset_timer_state();  // the values the program is loaded with
 void take_over_timer();
 void give_back_timer();
 uint32_t read_tick_count();

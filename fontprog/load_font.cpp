@@ -4,8 +4,20 @@
 
 namespace fontprog {
 
+namespace {
+
+// 80 x 25 colour text with 16-line characters, as mode 3 on a VGA sets it.
+bool in_colour_text_80x25() {
+    const uint8_t* bda = pc::bios_data();
+    return pc::video_get_mode() == 3 && pc::video_columns() == 80 && bda[0x84] + 1 == 25 && bda[0x85] == 16;
+}
+
+}  // namespace
+
 void load_cool_font() {
-    pc::video_set_mode(3);
+    // The screen keeps what it shows (the shell's verdict on its question)
+    // when it is in the right mode already; a mode set would clear it.
+    if (!in_colour_text_80x25()) pc::video_set_mode(3);
     // Interrupt 10h, function 1110h: 256 glyphs of 16 bytes into block 0.
     pc::video_load_user_font(cool_font_glyphs, 16, 0, 256, 0);
 }

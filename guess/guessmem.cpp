@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "guess/effects.h"
+#include "guess/guess_state.h"
 #include "guess/help_picture.h"
 #include "guess/play.h"
 #include "machine/pc.h"
@@ -29,6 +30,7 @@ void show_title_and_help() {
 }
 
 int run_guessmem() {
+    reset_guess_state();
     show_title_and_help();
     play_games();
     return 0;

@@ -3,11 +3,10 @@
 #include <cstring>
 #include <iterator>
 
+#include "guess/guess_state.h"
 #include "machine/pc.h"
 
 namespace guess {
-
-uint8_t help_picture[help_rows * help_row_bytes];
 
 namespace {
 
@@ -59,7 +58,7 @@ const Line lines[] = {
 
 void put(int column, int row, uint8_t character, uint8_t attribute) {
     if (column < 1 || column > 80 || row < 1 || row > help_rows) return;
-    uint8_t* cell = help_picture + (row - 1) * help_row_bytes + (column - 1) * 2;
+    uint8_t* cell = guess_state.help_picture + (row - 1) * help_row_bytes + (column - 1) * 2;
     cell[0] = character;
     cell[1] = attribute;
 }
@@ -81,8 +80,8 @@ void right_side_border(const Run* runs, int count) {
 
 void build_help_picture() {
     for (int i = 0; i < help_rows * help_row_bytes; i += 2) {
-        help_picture[i] = ' ';
-        help_picture[i + 1] = light_grey;
+        guess_state.help_picture[i] = ' ';
+        guess_state.help_picture[i + 1] = light_grey;
     }
     horizontal_border(1, top_left, top_right, top_border, int(std::size(top_border)));
     horizontal_border(20, bottom_left, bottom_right, bottom_border, int(std::size(bottom_border)));
@@ -95,7 +94,7 @@ void build_help_picture() {
 
 void show_help_screen() {
     build_help_picture();
-    std::memcpy(pc::text_memory(), help_picture, sizeof help_picture);
+    std::memcpy(pc::text_memory(), guess_state.help_picture, sizeof guess_state.help_picture);
     pc::con_readkey();
 }
 

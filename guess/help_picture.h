@@ -8,7 +8,6 @@ namespace guess {
 
 constexpr int help_rows = 22;
 constexpr int help_row_bytes = 160;
-extern uint8_t help_picture[help_rows * help_row_bytes];
 
 void build_help_picture();
 // Copies the help picture to rows 1 to 22 of the colour text screen and

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "guess/effects.h"
+#include "guess/guess_state.h"
 #include "guess/random.h"
 #include "guess/shuffle.h"
 #include "machine/pc.h"
@@ -14,33 +15,20 @@ namespace {
 
 constexpr char enter = 13, esc = 27, left_key = 75, right_key = 77;
 constexpr uint8_t black = 0, blue = 1, green = 2, white = 15, blinking_red = 132;
-constexpr char nothing_held = ' ';
-
-struct Game {
-    const char* answer;
-    Puzzle puzzle;
-    int cursor;      // 1 .. puzzle.length
-    char held;       // nothing_held or the letter picked up
-    int held_from;
-    int swaps;
-};
-
-Game game;
-
 bool solved() {
-    int length = int(std::strlen(game.answer));
-    return length == game.puzzle.length &&
-           std::memcmp(game.puzzle.letters + 1, game.answer, size_t(length)) == 0;
+    int length = int(std::strlen(guess_state.game.answer));
+    return length == guess_state.game.puzzle.length &&
+           std::memcmp(guess_state.game.puzzle.letters + 1, guess_state.game.answer, size_t(length)) == 0;
 }
 
-int puzzle_column() { return 38 - game.puzzle.length / 2; }
+int puzzle_column() { return 38 - guess_state.game.puzzle.length / 2; }
 
 void draw_puzzle() {
     pc::con_gotoxy(puzzle_column(), 10);
     pc::con_text_color(white);
-    for (int i = 1; i <= game.puzzle.length; ++i) {
-        pc::con_text_background(i == game.cursor ? blue : black);
-        pc::con_write(game.puzzle.letters[i]);
+    for (int i = 1; i <= guess_state.game.puzzle.length; ++i) {
+        pc::con_text_background(i == guess_state.game.cursor ? blue : black);
+        pc::con_write(guess_state.game.puzzle.letters[i]);
     }
     pc::con_text_background(black);
 }
@@ -61,32 +49,32 @@ void take_key() {
     if (key == enter) selection = true;
     else key = pc::con_readkey();
 
-    if (key == left_key && game.cursor > 1) --game.cursor;
-    if (key == right_key && game.cursor < game.puzzle.length) ++game.cursor;
+    if (key == left_key && guess_state.game.cursor > 1) --guess_state.game.cursor;
+    if (key == right_key && guess_state.game.cursor < guess_state.game.puzzle.length) ++guess_state.game.cursor;
 
     if (!selection) return;
-    char* under = &game.puzzle.letters[game.cursor];
-    if (game.held == nothing_held) {
-        game.held = *under;
-        game.held_from = game.cursor;
+    char* under = &guess_state.game.puzzle.letters[guess_state.game.cursor];
+    if (guess_state.game.held == nothing_held) {
+        guess_state.game.held = *under;
+        guess_state.game.held_from = guess_state.game.cursor;
     } else {
-        ++game.swaps;
-        game.puzzle.letters[game.held_from] = *under;
-        *under = game.held;
-        game.held = nothing_held;
+        ++guess_state.game.swaps;
+        guess_state.game.puzzle.letters[guess_state.game.held_from] = *under;
+        *under = guess_state.game.held;
+        guess_state.game.held = nothing_held;
     }
 }
 
 void start_game() {
-    game.held = nothing_held;
-    game.swaps = 0;  // each game counts its own swaps
+    guess_state.game.held = nothing_held;
+    guess_state.game.swaps = 0;  // each game counts its own swaps
     pc::con_text_color(white);
     pc::con_text_background(black);
-    game.cursor = 1;
+    guess_state.game.cursor = 1;
     pc::con_clrscr();
     randomize();
-    game.answer = member_table[random_number(member_count)];
-    shuffle_letters(game.answer, game.puzzle);
+    guess_state.game.answer = member_table[random_number(member_count)];
+    shuffle_letters(guess_state.game.answer, guess_state.game.puzzle);
     pc::con_gotoxy(10, 8);
     pc::con_text_color(green);
     pc::con_writeln("Guess which gL0MbA! - member who hides behind these letters!");
@@ -96,14 +84,14 @@ void start_game() {
 bool praise_and_ask_again() {
     pc::con_gotoxy(puzzle_column(), 12);
     pc::con_text_color(blinking_red);
-    pc::con_write(game.puzzle.letters + 1, size_t(game.puzzle.length));
+    pc::con_write(guess_state.game.puzzle.letters + 1, size_t(guess_state.game.puzzle.length));
     pc::con_writeln();
     pc::con_gotoxy(35, 14);
     pc::con_text_color(green);
     pc::con_writeln("Correct!");
     pc::con_gotoxy(26, 16);
     char count[48];
-    std::snprintf(count, sizeof count, "You made it in %d guesses.", game.swaps);
+    std::snprintf(count, sizeof count, "You made it in %d guesses.", guess_state.game.swaps);
     pc::con_writeln(count);
     pc::con_gotoxy(23, 18);
     pc::con_writeln("Do you wanna play again (Y/N) ?");

@@ -2,13 +2,12 @@
 
 #include <cstdint>
 
+#include "guess/guess_state.h"
 #include "machine/pc.h"
 
 namespace guess {
 
 namespace {
-
-uint32_t seed;
 
 struct Script {
     int draws[max_scripted_draws];
@@ -21,7 +20,7 @@ Script script;
 
 void randomize() {
     pc::DosTime t = pc::dos_get_time();
-    seed = uint32_t(t.hour) << 24 | uint32_t(t.minute) << 16 | uint32_t(t.second) << 8 | t.hundredths;
+    guess_state.seed = uint32_t(t.hour) << 24 | uint32_t(t.minute) << 16 | uint32_t(t.second) << 8 | t.hundredths;
 }
 
 int random_number(int range) {
@@ -30,9 +29,9 @@ int random_number(int range) {
         int d = script.draws[script.next++] % range;
         return d < 0 ? d + range : d;
     }
-    seed = seed * 134775813u + 1u;
-    // The high half of seed * range: an even spread over 0 .. range - 1.
-    return int((uint64_t(seed) * uint32_t(range)) >> 32);
+    guess_state.seed = guess_state.seed * 134775813u + 1u;
+    // The high half of guess_state.seed * range: an even spread over 0 .. range - 1.
+    return int((uint64_t(guess_state.seed) * uint32_t(range)) >> 32);
 }
 
 void script_random(const int* draws, int count) {

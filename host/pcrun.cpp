@@ -17,37 +17,122 @@
 #include <thread>
 #include <vector>
 
+#include "host/dac_log.h"
 #include "host/window.h"
 #include "machine/audio.h"
 #include "machine/music_render.h"
 #include "machine/render.h"
 #include "machine/session.h"
+#include "machine/timebase.h"
 
 namespace {
 
-const char* help_text =
+// Everything the options set.
+struct Settings {
+    pc::RunConfig config;
+    std::string snapshot, dump_text, record_audio, keys_file, text_screen, dac_log;
+    pc::host::WindowOptions window;
+    bool help = false;
+};
+
+// What an option takes after its name, checked before the run starts.
+enum class Takes {
+    nothing,  // a flag
+    text,     // any word
+    path,     // a file name (not empty)
+    seconds,  // a number of seconds: digits, optionally a fraction (60, 2.5)
+    clock,    // a time of day HH:MM:SS
+    choice,   // one of the names in Option::choices
+    sound_card,  // CARD[:PORT,IRQ,DMA]
+};
+
+struct Choice {
+    const char* name;
+    int value;
+};
+
+struct Value {
+    std::string text;  // as given
+    uint64_t ns = 0;   // seconds, in nanoseconds
+    int number = 0;    // a clock as seconds since midnight; a choice's value
+    pc::SoundCard card{};
+    std::string why;   // what a refused value should have been, when more can be said than wanted()
+};
+
+// One option: its name, what it takes, its help and what it sets. The help
+// text's lines after the first continue the description.
+struct Option {
+    const char* name;
+    Takes takes;
+    const char* value_name;  // shown in the help ("" for a flag)
+    const char* help;
+    void (*set)(Settings&, const Value&);
+    const Choice* choices = nullptr;  // Takes::choice: ends with a null name
+};
+
+const Choice yes_no[] = {{"yes", 1}, {"no", 0}, {nullptr, 0}};
+
+// Every option of pcrun. A new option is one row here (and a field in
+// Settings when it keeps a value).
+const Option options[] = {
+    {"--headless", Takes::nothing, "", "no window and no sound device",
+     [](Settings& s, const Value&) { s.config.headless = true; }},
+    {"--virtual-time", Takes::nothing, "",
+     "machine time advances only through what the program\n"
+     "does (delays, retrace waits, polls): deterministic",
+     [](Settings& s, const Value&) { s.config.virtual_time = true; }},
+    {"--clock", Takes::clock, "HH:MM:SS", "time of day at start (default: the host's)",
+     [](Settings& s, const Value& v) { s.config.clock_seconds = v.number; }},
+    {"--keys", Takes::path, "FILE", "a key script (below)",
+     [](Settings& s, const Value& v) { s.keys_file = v.text; }},
+    {"--snapshot", Takes::path, "FILE", "PNG of what the monitor shows at the end",
+     [](Settings& s, const Value& v) { s.snapshot = v.text; }},
+    {"--dump-text", Takes::path, "FILE", "raw text memory of the rows on screen at the end",
+     [](Settings& s, const Value& v) { s.dump_text = v.text; }},
+    {"--timeout", Takes::seconds, "SECONDS", "of machine time; then stop and exit with 124",
+     [](Settings& s, const Value& v) { s.config.timeout_ns = v.ns; }},
+    {"--record-audio", Takes::path, "FILE", "WAV (44.1 kHz, 16-bit) of the sound output",
+     [](Settings& s, const Value& v) {
+         s.record_audio = v.text;
+         s.config.record_audio = true;
+     }},
+    {"--text-screen", Takes::path, "FILE",
+     "start with this 80x25 text memory (4000 bytes) on\n"
+     "screen, cursor at column 1 of row 25",
+     [](Settings& s, const Value& v) { s.text_screen = v.text; }},
+    {"--sound-card", Takes::sound_card, "CARD",
+     "the machine's sound card: sb16 (default), sbpro, sb20,\n"
+     "sb10, gus, pas or none, at its usual settings, or as\n"
+     "CARD:PORT,IRQ,DMA (port in hex), e.g. sbpro:240,7,3",
+     [](Settings& s, const Value& v) {
+         const uint8_t resident = s.config.sound_card.resident_driver;
+         s.config.sound_card = v.card;
+         s.config.sound_card.resident_driver = resident;
+     }},
+    {"--mvsound", Takes::choice, "yes|no",
+     "whether the Pro Audio Spectrum's resident driver\n"
+     "MVSOUND.SYS is loaded (default yes)",
+     [](Settings& s, const Value& v) { s.config.sound_card.resident_driver = uint8_t(v.number); }, yes_no},
+    {"--dac-log", Takes::path, "FILE",
+     "a line for each DAC register a program writes: machine\n"
+     "time (us), register, red, green, blue (6 bits)",
+     [](Settings& s, const Value& v) { s.dac_log = v.text; }},
+    {"--fullscreen", Takes::nothing, "", "start the window in fullscreen",
+     [](Settings& s, const Value&) { s.window.fullscreen = true; }},
+    {"--no-sound", Takes::nothing, "", "window without sound",
+     [](Settings& s, const Value&) { s.window.sound = false; }},
+    {"--help", Takes::nothing, "", "this text", [](Settings& s, const Value&) { s.help = true; }},
+};
+
+const char* help_head =
     "usage: pcrun [options] PROGRAM [TAIL...]\n"
     "\n"
     "Makes a virtual PC (VGA, BIOS, DOS), starts PROGRAM on it and ends with\n"
     "its exit code. TAIL words are joined by blanks into the command tail.\n"
     "\n"
-    "options:\n"
-    "  --headless           no window and no sound device\n"
-    "  --virtual-time       machine time advances only through what the program\n"
-    "                       does (delays, retrace waits, polls): deterministic\n"
-    "  --clock HH:MM:SS     time of day at start (default: the host's)\n"
-    "  --keys FILE          a key script (below)\n"
-    "  --snapshot FILE      PNG of what the monitor shows at the end\n"
-    "  --dump-text FILE     raw text memory of the rows on screen at the end\n"
-    "  --timeout SECONDS    of machine time; then stop and exit with 124\n"
-    "  --record-audio FILE  WAV (44.1 kHz, 16-bit) of the sound output\n"
-    "  --text-screen FILE   start with this 80x25 text memory (4000 bytes) on\n"
-    "                       screen, cursor at column 1 of row 25\n"
-    "  --sound-card CARD    the machine's sound card at 220h, IRQ 5, DMA 1: sb16\n"
-    "                       (default), sbpro, sb20, sb10, gus or none\n"
-    "  --fullscreen         start the window in fullscreen\n"
-    "  --no-sound           window without sound\n"
-    "  --help               this text\n"
+    "options (a value may also follow its option after '='):\n";
+
+const char* help_tail =
     "\n"
     "Key scripts: plain characters are typed as their keys (line ends in the\n"
     "file are ignored); named keys in braces: {Esc} {Enter} {Space} {Tab}\n"
@@ -64,6 +149,139 @@ const char* help_text =
     "In the window: Alt+Enter toggles fullscreen, Alt+F12 saves a snapshot.\n"
     "Closing the window ends the run.\n";
 
+// The help: each option's name and value in a column, its text beside.
+std::string help_text() {
+    constexpr size_t column = 23;
+    std::string out = help_head;
+    for (const Option& o : options) {
+        std::string line = std::string("  ") + o.name + (*o.value_name ? " " : "") + o.value_name;
+        line.append(line.size() < column ? column - line.size() : 1, ' ');
+        for (const char* h = o.help; *h; ++h) {
+            line += *h;
+            if (*h == '\n') line.append(column, ' ');
+        }
+        out += line + "\n";
+    }
+    return out + help_tail;
+}
+
+bool all_digits(const std::string& t, size_t from, size_t to) {
+    if (from >= to) return false;
+    for (size_t i = from; i < to; ++i)
+        if (t[i] < '0' || t[i] > '9') return false;
+    return true;
+}
+
+// Seconds up to a year, to the nanosecond: "60", "2.5".
+constexpr uint64_t max_seconds = 366ull * 86400;
+
+bool parse_seconds(const std::string& t, uint64_t& ns) {
+    const size_t dot = t.find('.');
+    const size_t whole_end = dot == std::string::npos ? t.size() : dot;
+    if (!all_digits(t, 0, whole_end) || whole_end > 9) return false;
+    if (dot != std::string::npos && !all_digits(t, dot + 1, t.size())) return false;
+    const uint64_t whole = std::stoull(t.substr(0, whole_end));
+    if (whole > max_seconds) return false;
+    uint64_t fraction = 0, scale = 100'000'000;
+    for (size_t i = whole_end + 1; i < t.size() && scale > 0; ++i, scale /= 10)
+        fraction += uint64_t(t[i] - '0') * scale;
+    ns = whole * 1'000'000'000 + fraction;
+    return true;
+}
+
+// H:M:S, each field one or two digits: "09:30:00", "9:30:00".
+bool parse_clock(const std::string& t, int& seconds) {
+    int field[3];
+    size_t at = 0;
+    for (int f = 0; f < 3; ++f) {
+        const size_t end = f < 2 ? t.find(':', at) : t.size();
+        if (end == std::string::npos || end - at > 2 || !all_digits(t, at, end)) return false;
+        field[f] = std::stoi(t.substr(at, end - at));
+        at = end + 1;
+    }
+    if (field[0] > 23 || field[1] > 59 || field[2] > 59) return false;
+    seconds = field[0] * 3600 + field[1] * 60 + field[2];
+    return true;
+}
+
+// What a value of this kind must look like, for the message that refuses one.
+std::string wanted(const Option& o) {
+    switch (o.takes) {
+    case Takes::nothing: return "no value";
+    case Takes::text: return "a value";
+    case Takes::path: return "a file name";
+    case Takes::seconds: return "a number of seconds (such as 60 or 2.5, at most a year)";
+    case Takes::clock: return "a time of day HH:MM:SS (00:00:00 to 23:59:59)";
+    case Takes::choice: break;
+    case Takes::sound_card: return "a sound card: " + pc::sound_card_names();
+    }
+    std::string names;
+    for (const Choice* c = o.choices; c->name; ++c)
+        names += std::string(names.empty() ? "" : (c[1].name ? ", " : " or ")) + c->name;
+    return names;
+}
+
+bool parse_value(const Option& o, const std::string& text, Value& v) {
+    v.text = text;
+    switch (o.takes) {
+    case Takes::nothing: return true;
+    case Takes::text: return true;
+    case Takes::path: return !text.empty();
+    case Takes::seconds: return parse_seconds(text, v.ns);
+    case Takes::clock: return parse_clock(text, v.number);
+    case Takes::sound_card: return pc::parse_sound_card(text, v.card, v.why);
+    case Takes::choice:
+        for (const Choice* c = o.choices; c->name; ++c)
+            if (text == c->name) {
+                v.number = c->value;
+                return true;
+            }
+        return false;
+    }
+    return false;
+}
+
+// Takes the options before the program's name from the table. Returns the
+// index of the program's name, or -1 after one line on stderr saying what
+// is wrong.
+int parse_options(int argc, char** argv, Settings& settings) {
+    int i = 1;
+    for (; i < argc && argv[i][0] == '-' && argv[i][1] == '-'; ++i) {
+        const std::string arg = argv[i];
+        const size_t eq = arg.find('=');
+        const std::string name = arg.substr(0, eq);
+        const Option* o = nullptr;
+        for (const Option& candidate : options)
+            if (name == candidate.name) o = &candidate;
+        if (!o) {
+            std::fprintf(stderr, "pcrun: unknown option %s (see pcrun --help)\n", name.c_str());
+            return -1;
+        }
+        std::string text;
+        if (o->takes == Takes::nothing) {
+            if (eq != std::string::npos) {
+                std::fprintf(stderr, "pcrun: %s takes no value\n", o->name);
+                return -1;
+            }
+        } else if (eq != std::string::npos) {
+            text = arg.substr(eq + 1);
+        } else if (i + 1 < argc) {
+            text = argv[++i];
+        } else {
+            std::fprintf(stderr, "pcrun: %s needs %s\n", o->name, wanted(*o).c_str());
+            return -1;
+        }
+        Value v;
+        if (!parse_value(*o, text, v)) {
+            const std::string want = v.why.empty() ? wanted(*o) : v.why;
+            std::fprintf(stderr, "pcrun: %s wants %s, not \"%s\"\n", o->name, want.c_str(), text.c_str());
+            return -1;
+        }
+        o->set(settings, v);
+    }
+    return i;
+}
+
 bool read_file(const std::string& path, std::string& out) {
     std::ifstream f(path, std::ios::binary);
     if (!f) return false;
@@ -71,13 +289,6 @@ bool read_file(const std::string& path, std::string& out) {
     s << f.rdbuf();
     out = s.str();
     return true;
-}
-
-int parse_clock(const char* text) {
-    int h, m, s;
-    if (std::sscanf(text, "%d:%d:%d", &h, &m, &s) != 3 || h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59)
-        return -1;
-    return h * 3600 + m * 60 + s;
 }
 
 std::string own_dir() {
@@ -97,13 +308,6 @@ std::string find_program(const std::string& name) {
     return "./" + name;
 }
 
-uint64_t machine_now(const pc::SharedState& s) {
-    if (s.virtual_time) return s.virtual_now_ns;
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return uint64_t(int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec - s.real_base_ns);
-}
-
 pid_t child_pid = -1;
 
 void forward_signal(int sig) {
@@ -115,73 +319,22 @@ void forward_signal(int sig) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    pc::RunConfig config;
-    std::string snapshot, dump_text, record_audio, keys_file, text_screen;
-    pc::host::WindowOptions window;
-    int i = 1;
-    for (; i < argc && argv[i][0] == '-' && argv[i][1] == '-'; ++i) {
-        std::string o = argv[i];
-        auto value = [&]() -> const char* {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "pcrun: %s needs a value\n", o.c_str());
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        if (o == "--help") {
-            std::fputs(help_text, stdout);
-            return 0;
-        } else if (o == "--headless") {
-            config.headless = true;
-        } else if (o == "--virtual-time") {
-            config.virtual_time = true;
-        } else if (o == "--clock") {
-            config.clock_seconds = parse_clock(value());
-            if (config.clock_seconds < 0) {
-                std::fprintf(stderr, "pcrun: --clock wants HH:MM:SS\n");
-                return 2;
-            }
-        } else if (o == "--keys") {
-            keys_file = value();
-        } else if (o == "--snapshot") {
-            snapshot = value();
-        } else if (o == "--dump-text") {
-            dump_text = value();
-        } else if (o == "--timeout") {
-            config.timeout_ns = uint64_t(std::strtod(value(), nullptr) * 1e9);
-        } else if (o == "--record-audio") {
-            record_audio = value();
-            config.record_audio = true;
-        } else if (o == "--text-screen") {
-            text_screen = value();
-        } else if (o == "--sound-card") {
-            static const struct { const char* name; uint8_t type; } cards[] = {
-                {"sb16", pc::card_sb16}, {"sbpro", pc::card_sbpro}, {"sb20", pc::card_sb20},
-                {"sb10", pc::card_sb10}, {"gus", pc::card_gus}, {"none", pc::card_none}};
-            std::string name = value();
-            bool known = false;
-            for (const auto& c : cards)
-                if (name == c.name) {
-                    config.sound_card = c.type;
-                    known = true;
-                }
-            if (!known) {
-                std::fprintf(stderr, "pcrun: --sound-card wants sb16, sbpro, sb20, sb10, gus or none\n");
-                return 2;
-            }
-        } else if (o == "--fullscreen") {
-            window.fullscreen = true;
-        } else if (o == "--no-sound") {
-            window.sound = false;
-        } else {
-            std::fprintf(stderr, "pcrun: unknown option %s (see pcrun --help)\n", o.c_str());
-            return 2;
-        }
+    Settings settings;
+    int i = parse_options(argc, argv, settings);
+    if (i < 0) return 2;
+    if (settings.help) {
+        std::fputs(help_text().c_str(), stdout);
+        return 0;
     }
     if (i >= argc) {
-        std::fputs(help_text, stderr);
+        std::fputs(help_text().c_str(), stderr);
         return 2;
     }
+    pc::RunConfig& config = settings.config;
+    const std::string &snapshot = settings.snapshot, &dump_text = settings.dump_text,
+                      &record_audio = settings.record_audio, &keys_file = settings.keys_file,
+                      &text_screen = settings.text_screen;
+    const pc::host::WindowOptions& window = settings.window;
     std::string program = find_program(argv[i++]);
     std::string tail;
     for (; i < argc; ++i) tail += (tail.empty() ? "" : " ") + std::string(argv[i]);
@@ -209,6 +362,7 @@ int main(int argc, char** argv) {
     config.system_dir = system_dir;
     setenv("COMSPEC", "Z:\\COMMAND.COM", 1);
 
+    if (!settings.dac_log.empty() && (config.dac_log_fd = pc::host::open_dac_log(settings.dac_log)) < 0) return 2;
     int fd;
     pc::SharedState* state = pc::create_machine(config, fd);
     if (!state) {
@@ -270,8 +424,7 @@ int main(int argc, char** argv) {
     } else {
         closed = pc::host::run_window(*state, window, program_done);
         if (closed && !done) {
-            state->stop_exit_code = 0;
-            state->stop_requested.store(1);
+            pc::request_stop(*state, 0);
             for (int t = 0; t < 50 && !program_done(); ++t) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             kill(-child_pid, SIGKILL);
             while (!program_done()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -282,7 +435,7 @@ int main(int argc, char** argv) {
     audio.join();
     if (!record_audio.empty()) {
         samples.clear();
-        const uint64_t end = machine_now(*state);
+        const uint64_t end = pc::machine_now(*state);
         synth.render_until(end, samples);
         music.mix_until(end, samples);
         wav.write(samples);
@@ -290,7 +443,7 @@ int main(int argc, char** argv) {
     }
     if (!snapshot.empty()) {
         pc::Frame frame;
-        pc::render_screen(*state, machine_now(*state), frame);
+        pc::render_screen(*state, pc::machine_now(*state), frame);
         if (!pc::write_png(snapshot, frame)) std::fprintf(stderr, "pcrun: cannot write %s\n", snapshot.c_str());
     }
     if (!dump_text.empty()) {
@@ -299,6 +452,7 @@ int main(int argc, char** argv) {
         f.write(reinterpret_cast<const char*>(dump.data()), std::streamsize(dump.size()));
         if (!f) std::fprintf(stderr, "pcrun: cannot write %s\n", dump_text.c_str());
     }
+    if (config.dac_log_fd >= 0 && !pc::host::finish_dac_log(settings.dac_log, config.dac_log_fd, *state)) return 1;
     if (state->stop_requested.load() && state->stop_exit_code == 124) return 124;
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) {

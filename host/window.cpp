@@ -20,12 +20,12 @@
 
 #include "machine/music_render.h"
 #include "machine/render.h"
+#include "machine/timebase.h"
 
 namespace pc::host {
 
 namespace {
 
-constexpr uint64_t frame_ns = 14'268'123;  // the VGA's 70.09 Hz in the 400-line modes
 constexpr int16_t speaker_amplitude = 8000;
 
 // ------------------------------------------------------------ keys
@@ -488,8 +488,8 @@ bool run_window(SharedState& state, const WindowOptions& options, const std::fun
         if (audio) follow_music(state, audio, speaker, live_music);
 
         if (host_ns() < next_frame) continue;
-        next_frame += frame_ns;
-        if (next_frame < host_ns()) next_frame = host_ns() + frame_ns;  // fell behind: don't catch up
+        next_frame += frame_ns_400;
+        if (next_frame < host_ns()) next_frame = host_ns() + frame_ns_400;  // fell behind: don't catch up
 
         const uint64_t t = machine_time(state);
         if (!screen_changed(state, t, *inputs) && !redraw) continue;

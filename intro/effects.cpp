@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "intro/intro_flow.h"
+#include "intro/intro_state.h"
 #include "intro/scroller.h"
 #include "machine/pc.h"
 
@@ -30,11 +31,11 @@ void write_crtc(uint8_t index, uint8_t value) {
 // Lowers every byte of fade buffer A that is not 0 by one, `steps` times,
 // loading the DAC after each step.
 void fade_a_to_black(int steps) {
-    uint8_t* a = buffer_at(buffers.fade_a);
+    uint8_t* a = buffer_at(intro_state.buffers.fade_a);
     for (int s = 0; s < steps; ++s) {
         for (int i = 0; i < palette_size; ++i)
             if (a[i] != 0) --a[i];
-        load_dac(buffers.fade_a, 0, 256);
+        load_dac(intro_state.buffers.fade_a, 0, 256);
     }
 }
 
@@ -52,37 +53,37 @@ void show_beyond_picture() {
 
 void start_effect() {
     if (intro_data.start_effect != effect_fade) return;
-    read_dac(buffers.fade_a, 0, 256);
+    read_dac(intro_state.buffers.fade_a, 0, 256);
     fade_a_to_black(intro_data.start_fade_steps);
 }
 
 void show_effect() {
     switch (intro_data.show_effect) {
     case effect_at_once:
-        load_dac(buffers.palette, 0, 256);
+        load_dac(intro_state.buffers.palette, 0, 256);
         copy_picture();
         break;
     case effect_fade: {
-        uint8_t* a = buffer_at(buffers.fade_a);
-        uint8_t* b = buffer_at(buffers.fade_b);
+        uint8_t* a = buffer_at(intro_state.buffers.fade_a);
+        uint8_t* b = buffer_at(intro_state.buffers.fade_b);
         std::memset(a, 0, palette_size);
         std::memcpy(b, intro_data.palette, palette_size);
-        load_dac(buffers.fade_a, 0, 256);
+        load_dac(intro_state.buffers.fade_a, 0, 256);
         copy_picture();
         for (int s = 0; s < intro_data.show_fade_steps; ++s) {
             for (int i = 0; i < palette_size; ++i)
                 if (a[i] < b[i]) ++a[i];
                 else if (a[i] > b[i]) --a[i];
-            load_dac(buffers.fade_a, 0, 256);
+            load_dac(intro_state.buffers.fade_a, 0, 256);
         }
         break;
     }
     case effect_tiles:
-        load_dac(buffers.palette, 0, 256);
+        load_dac(intro_state.buffers.palette, 0, 256);
         tile_pass(intro_data.show_tile_order, TileMode::revealing);
         break;
     case effect_slide: {
-        load_dac(buffers.palette, 0, 256);
+        load_dac(intro_state.buffers.palette, 0, 256);
         wait_retrace_start();
         show_beyond_picture();
         wait_retrace_start();
@@ -105,7 +106,7 @@ void show_effect() {
 void exit_effect() {
     switch (intro_data.exit_effect) {
     case effect_fade:
-        read_dac(buffers.fade_a, 0, 256);
+        read_dac(intro_state.buffers.fade_a, 0, 256);
         fade_a_to_black(64);
         break;
     case effect_tiles:

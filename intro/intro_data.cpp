@@ -21,11 +21,15 @@ constexpr IntroData this_build() {
     d.glyph_height = 10;
     d.scroller_offset = 0;
     d.initial_speed = 1;
-    // Eight times 38 blanks and the name, then round again.
+    // Eight times 38 blanks and the name, then round again: the name comes
+    // in from the right after 38 blanks (under five seconds) and is on the
+    // strip from then on.
     const char name[] = "gL0MbA HACKED";
     int at = 0;
-    for (int i = 0; i < 8 * 38; ++i) d.scroll_text[at++] = ' ';
-    for (int i = 0; name[i]; ++i) d.scroll_text[at++] = uint8_t(name[i]);
+    for (int pass = 0; pass < 8; ++pass) {
+        for (int i = 0; i < 38; ++i) d.scroll_text[at++] = ' ';
+        for (int i = 0; name[i]; ++i) d.scroll_text[at++] = uint8_t(name[i]);
+    }
     d.scroll_text[at] = 0xE7;
     d.start_effect = effect_fade;
     d.show_effect = effect_fade;

@@ -3,12 +3,11 @@
 
 #include <cstring>
 
+#include "intro/intro_state.h"
 #include "intro/scroller.h"
 #include "machine/pc.h"
 
 namespace intro {
-
-ConventionalBuffers buffers;
 
 namespace {
 
@@ -40,28 +39,28 @@ void show_end_screen() {
 void print_line_feed_text() {
     pc::Registers in, out;
     in.ax = 0x0900;
-    in.ds = buffers.segment;
-    in.dx = buffers.line_feed_text;
+    in.ds = intro_state.buffers.segment;
+    in.dx = intro_state.buffers.line_feed_text;
     pc::call_interrupt(0x21, in, out);
 }
 
 }  // namespace
 
-uint8_t* buffer_at(uint16_t offset) { return pc::far_pointer(buffers.segment, offset); }
+uint8_t* buffer_at(uint16_t offset) { return pc::far_pointer(intro_state.buffers.segment, offset); }
 
 bool set_up_buffers() {
-    buffers.fade_a = 0;
-    buffers.fade_b = palette_size;
-    buffers.palette = 2 * palette_size;
-    buffers.line_feed_text = 3 * palette_size;
+    intro_state.buffers.fade_a = 0;
+    intro_state.buffers.fade_b = palette_size;
+    intro_state.buffers.palette = 2 * palette_size;
+    intro_state.buffers.line_feed_text = 3 * palette_size;
     const int bytes = 3 * palette_size + line_feed_text_size + 1;
     pc::Registers in, out;
     in.ax = 0x4800;
     in.bx = uint16_t((bytes + 15) / 16);
     if (pc::call_interrupt(0x21, in, out) & pc::flag_carry) return false;
-    buffers.segment = out.ax;
-    std::memcpy(buffer_at(buffers.palette), intro_data.palette, palette_size);
-    uint8_t* text = buffer_at(buffers.line_feed_text);
+    intro_state.buffers.segment = out.ax;
+    std::memcpy(buffer_at(intro_state.buffers.palette), intro_data.palette, palette_size);
+    uint8_t* text = buffer_at(intro_state.buffers.line_feed_text);
     std::memcpy(text, intro_data.line_feed_text, line_feed_text_size);
     text[line_feed_text_size] = '$';  // DOS stops here even if the text lacks its own end
     return true;
@@ -70,7 +69,7 @@ bool set_up_buffers() {
 void release_buffers() {
     pc::Registers in, out;
     in.ax = 0x4900;
-    in.es = buffers.segment;
+    in.es = intro_state.buffers.segment;
     pc::call_interrupt(0x21, in, out);
 }
 
@@ -79,7 +78,7 @@ void load_dac(uint16_t buffer_offset, uint16_t first, uint16_t count) {
     in.ax = 0x1012;
     in.bx = first;
     in.cx = count;
-    in.es = buffers.segment;
+    in.es = intro_state.buffers.segment;
     in.dx = buffer_offset;
     pc::call_interrupt(0x10, in, out);
 }
@@ -89,12 +88,13 @@ void read_dac(uint16_t buffer_offset, uint16_t first, uint16_t count) {
     in.ax = 0x1017;
     in.bx = first;
     in.cx = count;
-    in.es = buffers.segment;
+    in.es = intro_state.buffers.segment;
     in.dx = buffer_offset;
     pc::call_interrupt(0x10, in, out);
 }
 
 int run_intro() {
+    reset_intro_state();
     if (!set_up_buffers()) return 0;  // nothing shown: DOS had no memory for the DAC buffers
     start_effect();
     set_mode(mode_graphics);

@@ -29,7 +29,6 @@ struct ConventionalBuffers {
     uint16_t segment;
     uint16_t fade_a, fade_b, palette, line_feed_text;  // offsets in the segment
 };
-extern ConventionalBuffers buffers;
 // Takes the buffers from DOS and copies the picture palette and the
 // line-feed text into them; false when DOS has no memory for them.
 bool set_up_buffers();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "intro/intro_flow.h"
+#include "intro/intro_state.h"
 #include "machine/pc.h"
 
 namespace intro {
@@ -14,8 +15,6 @@ constexpr uint16_t keyboard_data = 0x60, keyboard_control = 0x61, interrupt_cont
 constexpr uint8_t end_of_interrupt = 0x20;
 constexpr uint8_t scan_esc = 0x01, scan_keypad_minus = 0x4A, scan_keypad_plus = 0x4E;
 constexpr uint16_t keyboard_vector_offset = 0x09 * 4;
-
-uint32_t kept_vector;  // the handler before key_filter
 
 uint8_t* keyboard_vector() { return pc::far_pointer(0, keyboard_vector_offset); }
 
@@ -37,7 +36,7 @@ void write_vector(uint32_t address) {
 void key_filter() {
     const uint8_t code = pc::inb(keyboard_data);
     if (code == scan_esc || code == scan_keypad_minus || code == scan_keypad_plus) {
-        pc::chain_interrupt(kept_vector);
+        pc::chain_interrupt(intro_state.kept_vector);
         return;
     }
     const uint8_t control = pc::inb(keyboard_control);
@@ -48,14 +47,14 @@ void key_filter() {
 
 void install_key_filter() {
     pc::disable_interrupts();
-    kept_vector = read_vector();
+    intro_state.kept_vector = read_vector();
     write_vector(pc::handler_address(key_filter));
     pc::enable_interrupts();
 }
 
 void remove_key_filter() {
     pc::disable_interrupts();
-    write_vector(kept_vector);
+    write_vector(intro_state.kept_vector);
     pc::enable_interrupts();
 }
 

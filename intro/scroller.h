@@ -45,7 +45,6 @@ struct Scroller {
     uint16_t range_count;  // index of the top entry; empty_stack when none
 };
 
-extern Scroller scroller;
 
 // The scroller as it starts: text from its first byte, the initial speed,
 // no ranges, the live palette a copy of the picture palette, the strip

@@ -159,7 +159,8 @@ void video_set_mode(uint8_t mode) {
     load_default_dac(mode);
     if (info->text) {
         int height = S->vga.scan_lines_400 == 2 ? 16 : S->vga.scan_lines_400 == 1 ? 14 : 8;
-        if (height == 16 || height == 14) load_font_block(rom_font_8x16, 16, 0, 256, 0);
+        if (height == 16) load_font_block(rom_font_8x16, 16, 0, 256, 0);
+        else if (height == 14) load_font_block(rom_font_8x14, 14, 0, 256, 0);
         else load_font_block(rom_font_8x8, 8, 0, 256, 0);
         v.crtc[0x09] = 0x40;  // line compare bit 9
         set_character_height(height);
@@ -229,6 +230,12 @@ void video_load_rom_font_8x8() {
     service();
     load_font_block(rom_font_8x8, 8, 0, 256, 0);
     set_character_height(8);
+}
+
+void video_load_rom_font_8x14() {
+    service();
+    load_font_block(rom_font_8x14, 14, 0, 256, 0);
+    set_character_height(14);
 }
 
 void video_load_rom_font_8x16() {
@@ -327,14 +334,12 @@ uint16_t int10_video(Registers& r) {
             break;
         case 0x07: r.bx = word(S->vga.attr[low(r.bx) & 0x1F], low(r.bx)); break;
         case 0x10:
-            S->dac.rgb[low(r.bx)][0] = high(r.dx) & 63;
-            S->dac.rgb[low(r.bx)][1] = high(r.cx) & 63;
-            S->dac.rgb[low(r.bx)][2] = low(r.cx) & 63;
+            dac_set(low(r.bx), high(r.dx), high(r.cx), low(r.cx));
             break;
         case 0x12: {
             const uint8_t* t = far_pointer(r.es, r.dx);
             for (int i = 0; i < r.cx && r.bx + i < 256; ++i)
-                for (int c = 0; c < 3; ++c) S->dac.rgb[r.bx + i][c] = t[i * 3 + c] & 63;
+                dac_set(uint8_t(r.bx + i), t[i * 3], t[i * 3 + 1], t[i * 3 + 2]);
             break;
         }
         case 0x15:
@@ -356,7 +361,7 @@ uint16_t int10_video(Registers& r) {
             video_load_user_font(far_pointer(r.es, r.bp), high(r.bx), r.dx, r.cx, low(r.bx));
             if (al == 0x10) set_character_height(high(r.bx));
             break;
-        case 0x11:
+        case 0x11: video_load_rom_font_8x14(); break;
         case 0x14: video_load_rom_font_8x16(); break;
         case 0x12: video_load_rom_font_8x8(); break;
         case 0x30:

@@ -1,9 +1,8 @@
 // Machine time, interrupt delivery and the memory map of one process.
-#include <time.h>
-
 #include <cstring>
 
 #include "machine/internal.h"
+#include "machine/timebase.h"
 
 namespace pc {
 
@@ -15,18 +14,6 @@ namespace {
 alignas(16) uint8_t conventional_memory[0xA0000];
 uint8_t video_bios[0x8000];  // C000h: the video BIOS ROM (no signatures of its own)
 uint8_t rom_sink[0x10000];   // reads of other ROM and unmapped space
-
-int64_t host_monotonic_ns() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
-
-void sleep_ns(int64_t ns) {
-    if (ns <= 0) return;
-    timespec ts{time_t(ns / 1'000'000'000), long(ns % 1'000'000'000)};
-    nanosleep(&ts, nullptr);
-}
 
 void check_stop() {
     if (S->stop_requested.load(std::memory_order_acquire)) terminate_process(S->stop_exit_code);
@@ -43,17 +30,20 @@ uint8_t* conventional() { return conventional_memory; }
 
 void clear_process_rom() { std::memset(video_bios, 0, sizeof video_bios); }
 
-uint64_t now_ns() {
-    if (S->virtual_time) return S->virtual_now_ns;
-    return uint64_t(host_monotonic_ns() - S->real_base_ns);
-}
+uint64_t now_ns() { return machine_now(*S); }
 
-uint64_t machine_time_ns() { return now_ns(); }
+uint64_t machine_time_ns() {
+    const uint64_t t = now_ns();
+    watch_until(t);  // changes all the time
+    return t;
+}
 
 void service(Poll kind) {
     if (P.in_service) return;
     P.in_service = true;
-    if (S->virtual_time && kind != Poll::none) S->virtual_now_ns += kind == Poll::port ? port_step_ns : poll_step_ns;
+    if (S->virtual_time && (kind == Poll::port || kind == Poll::keyboard || kind == Poll::clock))
+        S->virtual_now_ns += kind == Poll::port ? port_step_ns : poll_step_ns;
+    if (kind == Poll::none) P.acted = true;
     check_stop();
     if (P.interrupts_on && P.interrupt_depth == 0) {
         // Timer: one interrupt per elapsed period. After a long absence (the
@@ -83,22 +73,9 @@ void wait_until(uint64_t t) {
         if (n >= t) return;
         uint64_t step_to = t;
         if (P.interrupts_on && S->next_irq0_ns > n && S->next_irq0_ns < step_to) step_to = S->next_irq0_ns;
-        if (S->virtual_time) {
-            S->virtual_now_ns = step_to;
-        } else {
-            int64_t wait = int64_t(step_to - n);
-            if (wait > 2'000'000) wait = 2'000'000;  // keep keys and stop requests lively
-            sleep_ns(wait);
-        }
+        if (S->virtual_time) S->virtual_now_ns = step_to;
+        else sleep_until(step_to);
     }
-}
-
-void idle_briefly() {
-    if (S->virtual_time) {
-        S->virtual_now_ns += poll_step_ns;
-        return;
-    }
-    sleep_ns(1'000'000);
 }
 
 // ---------------------------------------------------------------- memory map

@@ -11,8 +11,11 @@ namespace pc {
 
 extern SharedState* S;  // the machine this process runs on
 
-// Why the machine is being called: each kind of look advances virtual time.
-enum class Poll { none, port, keyboard, clock };
+// Why the machine is being called. A port access or a look at the keyboard
+// or the clock advances virtual time; `look` is any other call that only
+// reads what the machine shows (none moves time on). Every call but a look
+// or a port read counts as the program doing something.
+enum class Poll { none, port, keyboard, clock, look };
 
 // Delivers due timer and keyboard interrupts; under virtual time a poll
 // moves the clock on by a small fixed step. Every public call starts here.
@@ -21,8 +24,31 @@ void service(Poll kind = Poll::none);
 uint64_t now_ns();
 // Lets machine time pass until `t`, delivering interrupts on the way.
 void wait_until(uint64_t t);
-// Nothing to do until something happens: in real time yields the host CPU.
-void idle_briefly();
+
+// Idling in real time (machine/idle.cpp). The program read a value that
+// changes by itself at machine time `t` (the PIT counter, the retrace bit).
+void watch_until(uint64_t t);
+// Sleeps until machine time `deadline` at the latest; a key from the host
+// or a stop request wakes it at once.
+void sleep_until(uint64_t deadline);
+// A look at the keyboard found nothing. When the program has done nothing
+// but look since its last such look, it waits for something to change:
+// sleeps until the next timer interrupt, key-script deadline, change of a
+// watched value, key or stop request.
+void idle_look();
+// What idle_look waits for: the machine time to sleep until (UINT64_MAX: a
+// key or a stop request only), or 0 for not at all. Starts the next round
+// of watching.
+uint64_t empty_look_deadline();
+// A blocking read found nothing: sleeps the same way.
+void idle_wait();
+// Sleeps on `word` while it holds `seen`, until the host clock reaches the deadline.
+void wait_for_wake(std::atomic<uint32_t>& word, uint32_t seen, int64_t host_deadline_ns);
+// When the retrace bit of the input status register next changes after `t`.
+uint64_t next_retrace_change(uint64_t t);
+// The key-read log of the benchmarks: the host time at which the program
+// takes each key, when PCMACHINE_KEY_LOG names a file.
+void log_key_read(uint16_t code);
 
 constexpr uint64_t poll_step_ns = 20'000;  // a look at the keyboard or the clock
 constexpr uint64_t port_step_ns = 1'000;   // an ISA port access
@@ -37,6 +63,8 @@ struct ProcessState {
     bool dos_break_check = false;
     bool test_mode = false;        // in-process test machine: exits throw
     int pending_scan = -1;         // second byte of an extended key for con_readkey
+    bool acted = true;             // did something but look since the last empty keyboard look
+    uint64_t watch_change_ns = UINT64_MAX;  // earliest change of a watched value since then
 };
 extern ProcessState P;
 
@@ -66,6 +94,7 @@ uint64_t timer_period_ns();
 bool kbd_buffer_put(uint16_t code);
 bool kbd_buffer_get(uint16_t& code, bool remove);
 void deliver_scan_codes();
+bool scan_codes_waiting();                // keys the keyboard interrupt has still to take
 void script_look();                       // a look at an empty keyboard
 void press_scan_sequence(const uint8_t* scans, int n, uint8_t character);
 
@@ -115,6 +144,8 @@ bool scan_for_char(uint8_t c, uint8_t& scan, bool& shift);
 }  // namespace pc
 
 namespace pc {
+// Sets one DAC entry (6 bits a component) and logs it when the run keeps a DAC log.
+void dac_set(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);
 void dac_write(uint16_t port, uint8_t value);
 uint8_t dac_read(uint16_t port);
 void vga_register_write(uint16_t port, uint8_t value);

@@ -93,7 +93,7 @@ void disable_interrupts() { P.interrupts_on = false; }
 
 void enable_interrupts() {
     P.interrupts_on = true;
-    service();
+    service(Poll::look);
 }
 
 bool interrupts_enabled() { return P.interrupts_on; }
@@ -112,7 +112,8 @@ void bios_timer_tick() {
 std::function<bool(uint8_t, Registers&, uint16_t&)> interrupt_answer;
 
 uint16_t call_interrupt(uint8_t number, const Registers& in, Registers& out) {
-    service();
+    // The keyboard and clock services are looks; their own functions say so.
+    service(number == 0x16 || number == 0x1A ? Poll::look : Poll::none);
     out = in;
     if (interrupt_answer) {
         uint16_t flags = flag_interrupt;

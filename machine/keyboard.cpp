@@ -215,13 +215,15 @@ void deliver_scan_codes() {
     }
 }
 
+bool scan_codes_waiting() { return local_count > 0 || !S->scan_queue.empty(); }
+
 // ---------------------------------------------------------------- INT 16h
 bool keyboard_peek(uint16_t& code) {
     service(Poll::keyboard);
     if (kbd_buffer_get(code, false)) return true;
     script_look();
     if (kbd_buffer_get(code, false)) return true;
-    if (!S->virtual_time) idle_briefly();
+    if (!S->virtual_time) idle_look();
     return false;
 }
 
@@ -229,9 +231,15 @@ uint16_t keyboard_read() {
     for (;;) {
         uint16_t code;
         service(Poll::keyboard);
-        if (kbd_buffer_get(code, true)) return code;
-        script_look();
-        if (kbd_buffer_get(code, true)) return code;
+        bool got = kbd_buffer_get(code, true);
+        if (!got) {
+            script_look();
+            got = kbd_buffer_get(code, true);
+        }
+        if (got) {
+            log_key_read(code);
+            return code;
+        }
         if (S->virtual_time) {
             // Nothing can come but through time: step to the next event.
             uint64_t next = S->next_irq0_ns;
@@ -239,7 +247,7 @@ uint16_t keyboard_read() {
                 next = S->script.wait_until_ns;
             if (next > now_ns()) S->virtual_now_ns = next;
         } else {
-            idle_briefly();
+            idle_wait();
         }
     }
 }

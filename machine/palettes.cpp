@@ -1,5 +1,4 @@
 // The DAC contents that the BIOS loads at a mode set.
-#include <cstring>
 
 #include "machine/internal.h"
 
@@ -57,17 +56,18 @@ void vga_256(uint8_t (*rgb)[3]) {
 }  // namespace
 
 void load_default_dac(uint8_t mode) {
-    std::memset(S->dac.rgb, 0, sizeof S->dac.rgb);
+    uint8_t rgb[256][3] = {};
     if (mode == 0x13) {
-        vga_256(S->dac.rgb);
+        vga_256(rgb);
     } else if (mode == 0x07 || mode == 0x0F) {
         for (int i = 0; i < 64; ++i) {
             uint8_t v = (i & 0x10) ? 63 : (i & 0x08) ? 42 : 0;
-            S->dac.rgb[i][0] = S->dac.rgb[i][1] = S->dac.rgb[i][2] = v;
+            rgb[i][0] = rgb[i][1] = rgb[i][2] = v;
         }
     } else {
-        for (int i = 0; i < 64; ++i) ega_colour(i, S->dac.rgb[i]);
+        for (int i = 0; i < 64; ++i) ega_colour(i, rgb[i]);
     }
+    for (int i = 0; i < 256; ++i) dac_set(uint8_t(i), rgb[i][0], rgb[i][1], rgb[i][2]);
     S->dac.pel_mask = 0xFF;
     S->dac.write_index = S->dac.read_index = 0;
     S->dac.write_component = S->dac.read_component = 0;

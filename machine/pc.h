@@ -35,6 +35,19 @@ uint8_t* bios_data();         // 0040:0000
 uint8_t vga_read(uint16_t offset);
 void vga_write(uint16_t offset, uint8_t value);
 
+// ---------------------------------------------------------------- carried data
+// The data block that the running program's file carries after its code:
+// the program, then the block, then a 12-byte trailer (the block's length,
+// 32 bits little-endian, then "PCIMAGE1"). Read-only; {nullptr, 0} when the
+// file carries none or its trailer claims more than the file holds.
+struct CarriedData {
+    const uint8_t* bytes;
+    uint32_t size;
+};
+CarriedData carried_data();
+constexpr char carried_trailer_tag[] = "PCIMAGE1";
+constexpr uint32_t carried_trailer_size = 12;
+
 // ---------------------------------------------------------------- registers
 struct Registers {
     uint16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0, ds = 0, es = 0;
@@ -77,6 +90,7 @@ void video_set_cursor(uint8_t row, uint8_t column);  // 02h, page 0, 0-based
 void video_get_cursor(uint8_t& row, uint8_t& column);
 void video_select_scan_lines(uint8_t bl_code);  // 12h BL=30h: AL 0=200, 1=350, 2=400
 void video_load_rom_font_8x8();               // 1112h BL=0
+void video_load_rom_font_8x14();              // 1111h BL=0
 void video_load_rom_font_8x16();              // 1114h BL=0
 // 1110h: load `count` glyphs of `height` bytes each from `data`, starting at
 // character `first`, into font block `block`.

@@ -72,6 +72,7 @@ uint8_t pit_read(uint16_t port) {
     if (n < 0 || n > 2) return 0xFF;
     PitChannel& c = S->pit.ch[n];
     uint16_t v = c.latched ? c.latch_value : current_count(n);
+    watch_until(now_ns() + 1'000);  // the counter moves on every 838 ns
     uint8_t result;
     if (c.access == 1) {
         result = uint8_t(v);

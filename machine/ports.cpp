@@ -1,10 +1,9 @@
 // I/O ports: dispatch to the register blocks, the input status register
 // with its retrace timing, the keyboard controller, the speaker gate and
 // the interrupt controller.
-#include <time.h>
-
 #include "machine/hooks.h"
 #include "machine/internal.h"
+#include "machine/timebase.h"
 
 namespace pc {
 
@@ -15,23 +14,26 @@ bool lines_480() {
     return m == 0x11 || m == 0x12;
 }
 
-uint64_t frame_ns() { return lines_480() ? 16'683'350 : 14'268'320; }  // 59.94 Hz, 70.086 Hz
-uint64_t retrace_ns() { return frame_ns() * 45 / (lines_480() ? 525 : 449); }
+uint64_t frame_dots() { return vga_dots_per_line * (lines_480() ? vga_lines_480 : vga_lines_400); }
+constexpr uint64_t retrace_dots = vga_dots_per_line * vga_retrace_lines;
 
-bool in_retrace(uint64_t t) { return t % frame_ns() < retrace_ns(); }
+bool in_retrace(uint64_t t) { return vga_dots_at(t) % frame_dots() < retrace_dots; }
 
-uint64_t next_transition(uint64_t t) {
-    uint64_t phase = t % frame_ns();
-    uint64_t start = t - phase;
-    return phase < retrace_ns() ? start + retrace_ns() : start + frame_ns();
-}
+bool in_blank(uint64_t t) { return in_retrace(t) || vga_dots_at(t) % vga_dots_per_line >= vga_visible_dots; }
 
 }  // namespace
+
+uint64_t next_retrace_change(uint64_t t) {
+    const uint64_t dots = vga_dots_at(t);
+    const uint64_t phase = dots % frame_dots();
+    const uint64_t start = dots - phase;
+    return vga_time_of_dot(phase < retrace_dots ? start + retrace_dots : start + frame_dots());
+}
 
 uint8_t status_register_read() {
     uint64_t t = now_ns();
     bool retrace = in_retrace(t);
-    bool blank = retrace || (t % 31'778) > 25'422;
+    bool blank = in_blank(t);
     uint8_t value = uint8_t((retrace ? 0x08 : 0) | (blank ? 0x01 : 0));
     S->vga.attr_flipflop = 0;
     // A program spinning on the retrace bit: the same value read twice in a
@@ -40,15 +42,12 @@ uint8_t status_register_read() {
     bool retrace_began = S->retrace_spin_valid && retrace && !(S->retrace_spin_value & 0x08);
     S->retrace_spin_value = value;
     S->retrace_spin_valid = 1;
+    const uint64_t next = next_retrace_change(t);
     if (spinning) {
-        uint64_t next = next_transition(t);
-        if (S->virtual_time) {
-            S->virtual_now_ns = next;
-        } else if (next - t > 500'000) {
-            timespec ts{0, long(next - t - 200'000)};
-            nanosleep(&ts, nullptr);
-        }
+        if (S->virtual_time) S->virtual_now_ns = next;
+        else sleep_until(next);
     }
+    watch_until(next);
     // A program with its own keyboard handler never asks the BIOS; its
     // frame-by-frame wait counts as a look at the keyboard.
     if (retrace_began && !vector_is_default(0x09)) script_look();
@@ -83,6 +82,7 @@ uint8_t inb(uint16_t port) {
 
 void outb(uint16_t port, uint8_t value) {
     service(Poll::port);
+    P.acted = true;
     if (port_write_watch) port_write_watch(port, value);
     S->retrace_spin_valid = 0;
     switch (port) {

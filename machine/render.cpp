@@ -11,14 +11,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "machine/timebase.h"
+
 namespace pc {
 
 namespace {
-
-// Refresh of the 400-line modes: 25.175 MHz dot clock, 800 dots by 449 lines.
-uint64_t frame_number(uint64_t time_ns) {
-    return uint64_t((unsigned __int128)time_ns * 25'175'000 / (800ull * 449 * 1'000'000'000));
-}
 
 struct Rgb {
     uint8_t r, g, b;
@@ -44,6 +41,8 @@ uint32_t start_address(const SharedState& s) { return uint32_t(s.vga.crtc[0x0C])
 
 // In scan lines: bits 0-7 in register 18h, bit 8 in bit 4 of the
 // overflow register 07h, bit 9 in bit 6 of the maximum scan line register 09h.
+// The scan lines after the one that matches it show memory from address 0,
+// the row counter starting afresh.
 int line_compare(const SharedState& s) {
     return s.vga.crtc[0x18] | (s.vga.crtc[0x07] & 0x10) << 4 | (s.vga.crtc[0x09] & 0x40) << 3;
 }
@@ -101,10 +100,9 @@ void render_text(const SharedState& s, uint8_t mode, uint64_t time_ns, Frame& f)
     const int underline = mode == 7 ? s.vga.crtc[0x14] & 0x1F : 32;
 
     for (int y = 0; y < height; ++y) {
-        // From line compare on, the screen shows memory from address 0.
-        const bool lower = y >= split;
+        const bool lower = y > split;
         const uint32_t base = lower ? 0 : start;
-        const int line_in_window = lower ? y - split : y;
+        const int line_in_window = lower ? y - split - 1 : y;
         const int row = line_in_window / t.height;
         const int line = line_in_window % t.height;
         uint8_t* out = &f.rgb[size_t(y) * width * 3];
@@ -138,8 +136,8 @@ void render_mode13(const SharedState& s, Frame& f) {
     const int split = line_compare(s);
     for (int y = 0; y < 200; ++y) {
         const int scan_line = y * 2;
-        const uint32_t row_address = scan_line >= split ? uint32_t((scan_line - split) / 2) * 320
-                                                        : start + uint32_t(y) * 320;
+        const uint32_t row_address = scan_line > split ? uint32_t((scan_line - split - 1) / 2) * 320
+                                                       : start + uint32_t(y) * 320;
         uint8_t* out = &f.rgb[size_t(y) * 320 * 3];
         for (int x = 0; x < 320; ++x, out += 3) put(out, colour[s.vram[(row_address + x) % vram_size]]);
     }
@@ -158,8 +156,8 @@ void render_planar(const SharedState& s, Frame& f, int width, int height, int pi
     const uint32_t plane_size = vram_size / 4;
     for (int y = 0; y < height; ++y) {
         const int scan_line = double_scan ? y * 2 : y;
-        const uint32_t row_address = scan_line >= split
-                                         ? uint32_t((scan_line - split) / (double_scan ? 2 : 1)) * pitch
+        const uint32_t row_address = scan_line > split
+                                         ? uint32_t((scan_line - split - 1) / (double_scan ? 2 : 1)) * pitch
                                          : start + uint32_t(y) * pitch;
         uint8_t* out = &f.rgb[size_t(y) * width * 3];
         for (int x = 0; x < width; x += 8) {

@@ -16,16 +16,11 @@
 #include <new>
 
 #include "machine/internal.h"
+#include "machine/timebase.h"
 
 namespace pc {
 
 namespace {
-
-int64_t monotonic_ns() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
 
 int host_time_of_day() {
     std::time_t t = std::time(nullptr);
@@ -47,20 +42,20 @@ SharedState* create_machine(const RunConfig& config, int& fd) {
     if (mem == MAP_FAILED) return nullptr;
     S = new (mem) SharedState{};
     S->magic = state_magic;
+    S->dac_log_fd = -1;
     S->version = state_version;
     S->headless = config.headless;
     S->virtual_time = config.virtual_time;
     S->record_audio = config.record_audio;
     std::snprintf(S->system_dir, sizeof S->system_dir, "%s", config.system_dir.c_str());
-    S->real_base_ns = monotonic_ns();
+    S->real_base_ns = host_clock_ns();
     S->timeout_ns = config.timeout_ns;
     for (PitChannel& c : S->pit.ch) {
         c.access = 3;
         c.mode = 3;
     }
     S->vga.scan_lines_400 = 2;
-    // The card at its usual settings: 220h, IRQ 5, DMA 1 (and 16-bit DMA 5 on a Sound Blaster 16).
-    S->sound_card = SoundCard{config.sound_card, 5, 1, uint8_t(config.sound_card == card_sb16 ? 5 : 0), 0x220};
+    S->sound_card = config.sound_card;
     uint8_t* b = S->bda;
     put16(b + 0x10, 0x0021);
     put16(b + 0x13, 640);
@@ -78,6 +73,7 @@ SharedState* create_machine(const RunConfig& config, int& fd) {
     P.interrupts_on = false;
     video_set_mode(3);
     P.interrupts_on = saved;
+    S->dac_log_fd = config.dac_log_fd;  // from here on, not the machine's own start
     if (config.text_screen.size() >= 4000) {
         std::memcpy(S->colour_text, config.text_screen.data(), 4000);
         S->bda[0x50] = 0;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "machine/sound_cards.h"
 #include "machine/state.h"
 
 namespace pc {
@@ -20,7 +21,8 @@ struct RunConfig {
     bool record_audio = false;
     std::string system_dir;     // drive Z:
     std::string text_screen;    // 4000 bytes to start with, or empty
-    uint8_t sound_card = card_sb16;  // SoundCardType of the machine's card
+    SoundCard sound_card = default_sound_card(card_sb16);  // the machine's card and its settings
+    int dac_log_fd = -1;        // open for appending, inherited by every program: the DAC log
 };
 
 // Creates the shared state in an anonymous memory file; `fd` receives its
@@ -31,6 +33,10 @@ SharedState* attach_machine(int fd);
 // Starts the first program of a run (depth 0) as a child process; returns
 // its pid, or -1 with errno set.
 pid_t start_first_program(SharedState* state, int fd, const std::string& host_path, const std::string& tail);
+
+// Asks every process of the run to end with `exit_code`, and wakes the
+// program if it sleeps waiting for something.
+void request_stop(SharedState& s, int32_t exit_code);
 
 constexpr const char* machine_fd_variable = "PCMACHINE_FD";
 

@@ -18,7 +18,6 @@ namespace {
 
 struct Kit {
     bool driver;       // a driver is loaded and the card initialised
-    bool silent;       // the card was set up with an IRQ or DMA channel it does not use
     bool module;       // a module is in the music area
     bool mixer;        // sound output runs
     uint8_t channels;  // mixer channels
@@ -163,6 +162,60 @@ uint16_t check_module(const uint8_t* m, uint32_t size, uint8_t* header) {
 
 bool is_sound_blaster(uint8_t type) { return type >= card_sb10 && type <= card_sb16; }
 
+// What the set-up menus offer; a value the kit detects must be one of them.
+constexpr uint16_t menu_ports[] = {0x210, 0x220, 0x230, 0x240, 0x250, 0x260};
+constexpr uint8_t menu_irqs[] = {2, 3, 5, 7, 11, 12};
+constexpr uint8_t menu_dmas[] = {1, 2, 3, 5};
+
+template <typename T, size_t N>
+bool offered(const T (&menu)[N], unsigned value) {
+    for (T v : menu)
+        if (v == value) return true;
+    return false;
+}
+
+// Whether the card in the machine answers a driver for `driver_card`: the
+// Gravis only its own, a Sound Blaster the drivers of its own and of older
+// models.
+bool answers(uint8_t driver_card, const SoundCard& card) {
+    if (driver_card == card_gus) return card.type == card_gus;
+    return is_sound_blaster(driver_card) && is_sound_blaster(card.type) && card.type >= driver_card;
+}
+
+// Finds the card as a driver would: the given settings are checked against
+// it, the ones asked to be detected are taken from it. The rules go in this
+// order, each with its driver result.
+uint16_t find_card(uint8_t driver_card, const SoundCard& card, uint16_t& base, uint8_t& irq, uint8_t& dma) {
+    if (driver_card == card_pas) {
+        // The Pro Audio Spectrum driver asks MVSOUND.SYS for the card's
+        // settings, whatever was given.
+        if (card.type != card_pas || !card.resident_driver) return 12;
+        base = card.base;
+        irq = card.irq;
+        dma = card.dma;
+        return 0;
+    }
+    if (dma != 0xFF && dma >= 4 && driver_card != card_sb16 && driver_card != card_gus) return 4;
+    const bool found = answers(driver_card, card);
+    if (base == 0xFFFF) {
+        if (!found || !offered(menu_ports, card.base)) return 1;
+        base = card.base;
+    } else if (!found || base != card.base) {
+        return 6;
+    }
+    const bool card_dma = dma == card.dma || (card.high_dma && dma == card.high_dma);
+    if ((irq != 0xFF && irq != card.irq) || (dma != 0xFF && !card_dma)) return 6;
+    if (irq == 0xFF) {
+        if (!offered(menu_irqs, card.irq)) return 2;
+        irq = card.irq;
+    }
+    if (dma == 0xFF) {
+        if (!offered(menu_dmas, card.dma)) return 3;
+        dma = card.dma;
+    }
+    return 0;
+}
+
 }  // namespace
 
 void soundkit_init_process() { kit = Kit{}; }
@@ -183,33 +236,10 @@ uint16_t snd_load_driver(const char* file, uint32_t offset, uint16_t, uint16_t, 
     if (got < sound_driver_id_length + 1 || std::memcmp(image, sound_driver_id, sound_driver_id_length) != 0)
         return 10;
     const uint8_t driver_card = image[sound_driver_id_length];
-    const SoundCard& card = S->sound_card;
-    switch (driver_card) {
-    case card_pas: return 12;  // its driver MVSOUND.SYS is never loaded on this machine
-    case card_gus:
-        if (card.type != card_gus) return 6;
-        break;
-    case card_sb10:
-    case card_sb20:
-    case card_sbpro:
-    case card_sb16:
-        // A Sound Blaster answers the drivers of its own and of older models.
-        if (!is_sound_blaster(card.type) || card.type < driver_card) return 6;
-        break;
-    default: return 10;
-    }
-    if (base == 0xFFFF) base = card.base;
-    if (base != card.base) return 6;
-    // Only the SB16 has 16-bit DMA channels (5 to 7).
-    if (dma != 0xFF && dma >= 4 && driver_card != card_sb16) return 4;
-    if (irq == 0xFF) irq = card.irq;
-    if (dma == 0xFF) dma = card.dma;
-    const bool dma_ok = dma == card.dma || (driver_card == card_sb16 && card.high_dma && dma == card.high_dma);
-    kit.driver = true;
-    // The card takes any IRQ line and DMA channel it is told; with the wrong
-    // ones its interrupts and transfers never arrive, and nothing is heard.
-    kit.silent = irq != card.irq || !dma_ok;
-    return 0;
+    if (driver_card < card_gus || driver_card > card_pas) return 10;
+    const uint16_t code = find_card(driver_card, S->sound_card, base, irq, dma);
+    if (code == 0) kit.driver = true;
+    return code;
 }
 
 void snd_release_driver() {
@@ -218,7 +248,6 @@ void snd_release_driver() {
     stop_music();
     kit.mixer = false;
     kit.driver = false;
-    kit.silent = false;
 }
 
 bool snd_ems_present() {
@@ -272,7 +301,7 @@ void snd_play_module() {
     service();
     stop_music();
     // Nothing is heard without a card, a module and channels to mix it on.
-    if (!kit.driver || !kit.module || !kit.mixer || kit.channels == 0 || kit.silent) return;
+    if (!kit.driver || !kit.module || !kit.mixer || kit.channels == 0) return;
     kit.playing = true;
     S->music.serial.fetch_add(1, std::memory_order_release);
     S->music.playing.store(1, std::memory_order_release);

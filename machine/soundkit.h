@@ -38,8 +38,12 @@ constexpr size_t channel_table = 82;  // 32 bytes: the channel's number (0-based
 // supported, 6 no response, 7 memory blocks destroyed, 8/9 out of memory,
 // 10 bad identification, 11 read failure, 12 MVSOUND.SYS not loaded.
 // `base` FFFFh, `irq` FFh and `dma` FFh ask the kit to detect the value; it
-// writes what it found back. A Sound Blaster driver with a wrong IRQ or DMA
-// channel loads (the card cannot tell), but no sound arrives.
+// writes what it found back. The kit looks for the card as a driver would:
+// a card that its driver does not drive, or given settings that are not the
+// card's, give 6; a detected value that the set-up menus do not offer gives
+// 1, 2 or 3; DMA 5 for a card with only 8-bit channels gives 4. The Pro
+// Audio Spectrum's driver takes every setting from MVSOUND.SYS (12 when it
+// is not loaded).
 uint16_t snd_load_driver(const char* file, uint32_t offset, uint16_t a45, uint16_t a4096, uint16_t& base,
                          uint8_t& irq, uint8_t& dma);
 void snd_release_driver();  // also stops the music; harmless without a driver

@@ -13,7 +13,8 @@
 // single-producer single-consumer rings with acquire/release indices: the
 // keyboard controller queue (host -> program) and the audio event ring
 // (program -> host). The few values the other side reads while they change
-// (the stop request, the speaker frequency) are std::atomic.
+// (the stop request, the speaker frequency) are std::atomic. A waiting
+// program sleeps on the keyboard queue's wake word, which the host moves on.
 #pragma once
 
 #include <atomic>
@@ -23,7 +24,7 @@
 namespace pc {
 
 constexpr uint32_t state_magic = 0x50434D31;  // "PCM1"
-constexpr uint32_t state_version = 2;
+constexpr uint32_t state_version = 3;
 
 constexpr size_t vram_size = 256 * 1024;   // four planes of 64 KB
 constexpr size_t text_size = 32 * 1024;    // B800h and B000h windows
@@ -106,6 +107,14 @@ struct Ring {
     }
 };
 
+// The keyboard controller's queue, host -> program. A program with nothing
+// to do sleeps on `wake` (a futex word); every key pushed, and every stop
+// request, moves it on and wakes the program at once.
+struct KeyQueue : Ring<256, ScanEntry> {
+    std::atomic<uint32_t> wake;
+    bool push(const ScanEntry& e);  // machine/wake.cpp
+};
+
 // One change of the sound output, in machine time.
 enum AudioEventKind : uint32_t {
     audio_speaker = 0,      // the speaker's frequency changed to speaker_hz
@@ -128,6 +137,7 @@ struct SoundCard {
     uint8_t dma;              // 8-bit DMA channel
     uint8_t high_dma;         // 16-bit DMA channel (SB16), 0: none
     uint16_t base;
+    uint8_t resident_driver;  // Pro Audio Spectrum: its MVSOUND.SYS is loaded
 };
 
 // The module the sound kit loaded, for the host to play. The program
@@ -165,6 +175,8 @@ struct SharedState {
     uint8_t record_audio;
     uint8_t reserved0;
     char system_dir[512];     // host folder of the machine's own programs (drive Z:)
+    int32_t dac_log_fd;       // -1, or the open file that gets a line for each DAC register written
+    uint8_t dac_log_failed;   // a line could not be written
 
     // Clocks. Real time: machine time = host monotonic - real_base_ns.
     int64_t real_base_ns;
@@ -191,7 +203,7 @@ struct SharedState {
     uint8_t retrace_spin_value;  // last 3DAh value read (virtual-time spin detection)
     uint8_t retrace_spin_valid;
 
-    Ring<256, ScanEntry> scan_queue;       // host -> program
+    KeyQueue scan_queue;                   // host -> program
     Ring<8192, AudioEvent> audio_events;   // program -> host
     std::atomic<uint32_t> speaker_hz_now;  // for live playback
     SoundCard sound_card;

@@ -62,4 +62,8 @@ private:
     Impl* impl_;
 };
 
+// The block that carried_data() gives the program code of this test process
+// from now on, in place of what the test executable carries (nothing).
+void set_carried_data(const uint8_t* bytes, uint32_t size);
+
 }  // namespace pc::testing

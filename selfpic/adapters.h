@@ -33,14 +33,13 @@ inline bool is_super_vga(uint16_t code) {
 // The adapter layer's state. The BIOS fills its buffers through ES:DI, so
 // they live in a block of conventional memory taken once (work_segment).
 struct AdapterState {
-    uint16_t current_bank;
-    uint16_t adapter_code;     // the mode set last, for select_bank and restore_text_mode
-    uint16_t ati_port;
-    uint16_t window_shift;
-    uint32_t window_function;  // the VESA mode's WinFuncPtr
-    uint16_t work_segment;     // 0 until set_up_work_areas
+    uint16_t current_bank = no_bank;
+    uint16_t adapter_code = adapter_none;  // the mode set last, for select_bank and restore_text_mode
+    uint16_t ati_port = 0;
+    uint16_t window_shift = 0;
+    uint32_t window_function = 0;  // the VESA mode's WinFuncPtr
+    uint16_t work_segment = 0;     // 0 until set_up_work_areas
 };
-extern AdapterState adapter;
 
 // Offsets of the BIOS buffers in the work segment.
 constexpr uint16_t vga_state_buffer = 0x000;   // 64 bytes, function 1Bh
@@ -56,9 +55,5 @@ uint16_t detect_svga();
 bool set_display_mode(uint16_t adapter_code, uint16_t planes, bool fade);
 void select_bank(uint16_t bank);
 void restore_text_mode();
-
-// A far call to the VESA window function cannot carry registers on this
-// machine; the registers of the call are left here for the function.
-extern pc::Registers window_call_registers;
 
 }  // namespace selfpic

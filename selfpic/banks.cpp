@@ -2,10 +2,9 @@
 // chip's own bank register or the VESA window function. The registers are
 // written only when the bank changes.
 #include "selfpic/adapters.h"
+#include "selfpic/selfpic_state.h"
 
 namespace selfpic {
-
-pc::Registers window_call_registers;
 
 namespace {
 
@@ -25,10 +24,10 @@ void map_vesa_window(uint8_t bank) {
     pc::Registers r;
     r.ax = 0x4F05;
     r.bx = 0;
-    r.dx = uint16_t(bank << adapter.window_shift);
-    if (adapter.window_function >> 16) {
-        window_call_registers = r;
-        pc::chain_interrupt(adapter.window_function);
+    r.dx = uint16_t(bank << selfpic_state.adapter.window_shift);
+    if (selfpic_state.adapter.window_function >> 16) {
+        selfpic_state.window_call_registers = r;
+        pc::chain_interrupt(selfpic_state.adapter.window_function);
     } else {
         pc::Registers out;
         pc::call_interrupt(0x10, r, out);
@@ -39,17 +38,17 @@ void map_vesa_window(uint8_t bank) {
 
 void select_bank(uint16_t bank_number) {
     const uint8_t bank = uint8_t(bank_number);
-    if (bank == adapter.current_bank) return;
-    adapter.current_bank = bank;
-    switch (adapter.adapter_code) {
+    if (bank == selfpic_state.adapter.current_bank) return;
+    selfpic_state.adapter.current_bank = bank;
+    switch (selfpic_state.adapter.adapter_code) {
     case adapter_paradise:
         pc::outw(0x3CE, 0x050F);
         pc::outw(0x3CE, uint16_t(bank << 12 | 0x09));
         break;
     case adapter_ati: {
         pc::disable_interrupts();
-        const uint8_t old = read_register(adapter.ati_port, 0xB2);
-        pc::outw(adapter.ati_port, pc::word(uint8_t((old & 0xE1) | bank << 1), 0xB2));
+        const uint8_t old = read_register(selfpic_state.adapter.ati_port, 0xB2);
+        pc::outw(selfpic_state.adapter.ati_port, pc::word(uint8_t((old & 0xE1) | bank << 1), 0xB2));
         pc::enable_interrupts();
         break;
     }

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "selfpic/adapters.h"
+#include "selfpic/selfpic_state.h"
 
 namespace selfpic {
 
@@ -24,7 +25,7 @@ bool has_vga_bios() {
     pc::Registers r, out;
     r.ax = 0x1B00;
     r.bx = 0;
-    r.es = adapter.work_segment;
+    r.es = selfpic_state.adapter.work_segment;
     r.di = vga_state_buffer;
     pc::call_interrupt(0x10, r, out);
     return pc::low(out.ax) == 0x1B;
@@ -67,11 +68,11 @@ bool rom_says(uint16_t offset, const char* signature) {
 bool has_vesa_640x480x256() {
     pc::Registers r, out;
     r.ax = 0x4F00;
-    r.es = adapter.work_segment;
+    r.es = selfpic_state.adapter.work_segment;
     r.di = controller_info;
     pc::call_interrupt(0x10, r, out);
     if (out.ax != 0x004F) return false;
-    const uint8_t* info = pc::far_pointer(adapter.work_segment, controller_info);
+    const uint8_t* info = pc::far_pointer(selfpic_state.adapter.work_segment, controller_info);
     const uint16_t offset = uint16_t(info[0x0E] | info[0x0F] << 8);
     const uint16_t segment = uint16_t(info[0x10] | info[0x11] << 8);
     // The list ends at FFFFh; it cannot go on past its own segment.

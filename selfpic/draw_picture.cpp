@@ -8,10 +8,9 @@
 #include "machine/pc.h"
 #include "selfpic/adapters.h"
 #include "selfpic/flow.h"
+#include "selfpic/selfpic_state.h"
 
 namespace selfpic {
-
-ScreenDescription screen;
 
 namespace {
 
@@ -24,40 +23,31 @@ struct Destination {
     bool crossing;  // banked line that may pass FFFFh: byte by byte, with the bank test
 };
 
-struct Work {
-    uint16_t stored_length;  // L
-    uint16_t copy_count;     // C
-    uint32_t advance;        // A
-    uint32_t source;         // position in the program image
-    bool exhausted;
-};
-Work work;
-
 void put_byte(Destination& d, uint8_t value) {
-    if (d.segment == 0xA000 && !run.banked) pc::vga_write(d.offset, value);
+    if (d.segment == 0xA000 && !selfpic_state.run.banked) pc::vga_write(d.offset, value);
     else *pc::far_pointer(d.segment, d.offset) = value;
-    if (d.crossing && d.offset == 0xFFFF) select_bank(uint16_t(adapter.current_bank + 1));
+    if (d.crossing && d.offset == 0xFFFF) select_bank(uint16_t(selfpic_state.adapter.current_bank + 1));
     ++d.offset;
 }
 
 // Copies C bytes from `from`. A banked line that cannot cross goes as one block.
 void copy_line(Destination d, uint32_t from) {
     const uint8_t* src = program_image.bytes + from;
-    if (run.banked && !d.crossing) {
+    if (selfpic_state.run.banked && !d.crossing) {
         uint8_t* dst = pc::far_pointer(d.segment, d.offset);
-        for (uint16_t i = 0; i < work.copy_count; ++i) dst[i] = src[i];
+        for (uint16_t i = 0; i < selfpic_state.work.copy_count; ++i) dst[i] = src[i];
         return;
     }
-    for (uint16_t i = 0; i < work.copy_count; ++i) put_byte(d, src[i]);
+    for (uint16_t i = 0; i < selfpic_state.work.copy_count; ++i) put_byte(d, src[i]);
 }
 
 bool next_source_byte(uint8_t& b) {
-    if (work.source >= program_image.size) {
-        work.exhausted = true;
+    if (selfpic_state.work.source >= program_image.size) {
+        selfpic_state.work.exhausted = true;
         return false;
     }
-    b = program_image.bytes[work.source++];
-    ++work.advance;
+    b = program_image.bytes[selfpic_state.work.source++];
+    ++selfpic_state.work.advance;
     return true;
 }
 
@@ -65,7 +55,7 @@ bool next_source_byte(uint8_t& b) {
 // of the plane line is dropped there. A count of 0 (C0h) is a run of none.
 void decode_rle_line(Destination d) {
     uint16_t out = 0;
-    while (out < work.stored_length) {
+    while (out < selfpic_state.work.stored_length) {
         uint8_t b, v;
         if (!next_source_byte(b)) return;
         uint16_t n = 1;
@@ -74,13 +64,13 @@ void decode_rle_line(Destination d) {
             n = b & 0x3F;
             if (!next_source_byte(v)) return;
         }
-        for (; n > 0 && out < work.stored_length; --n, ++out)
-            if (out < work.copy_count) put_byte(d, v);
+        for (; n > 0 && out < selfpic_state.work.stored_length; --n, ++out)
+            if (out < selfpic_state.work.copy_count) put_byte(d, v);
     }
 }
 
 void write_line_part(Destination d, uint32_t stored_part) {
-    if (picture.compression == compression_rle) decode_rle_line(d);
+    if (selfpic_state.picture.compression == compression_rle) decode_rle_line(d);
     else copy_line(d, stored_part);
 }
 
@@ -92,46 +82,49 @@ void select_map_mask(uint8_t planes) {
 }  // namespace
 
 void draw_picture() {
-    const bool planar = picture.plane_count >= 2 && picture.plane_count <= 4;
-    const bool coded = picture.compression == compression_rle;
-    work = Work{};
+    const bool planar = selfpic_state.picture.plane_count >= 2 && selfpic_state.picture.plane_count <= 4;
+    const bool coded = selfpic_state.picture.compression == compression_rle;
+    selfpic_state.work = DrawWork{};
     if (planar) {
-        work.stored_length = uint16_t((uint32_t(picture.width) + 7) / 8);
-        work.advance = uint32_t(work.stored_length) * picture.plane_count;
+        selfpic_state.work.stored_length = uint16_t((uint32_t(selfpic_state.picture.width) + 7) / 8);
+        selfpic_state.work.advance = uint32_t(selfpic_state.work.stored_length) * selfpic_state.picture.plane_count;
     } else {
-        work.stored_length = picture.bytes_per_line;
-        work.advance = work.stored_length;
+        selfpic_state.work.stored_length = selfpic_state.picture.bytes_per_line;
+        selfpic_state.work.advance = selfpic_state.work.stored_length;
     }
-    work.copy_count = work.stored_length < screen.screen_bytes_per_line ? work.stored_length : screen.screen_bytes_per_line;
-    work.source = picture.pixel_data;
-    const uint32_t stored_advance = work.advance;
-    const int rows = run.banked && screen.screen_rows > max_banked_lines ? max_banked_lines : screen.screen_rows;
+    const uint16_t screen_line = selfpic_state.screen.screen_bytes_per_line;
+    selfpic_state.work.copy_count =
+        selfpic_state.work.stored_length < screen_line ? selfpic_state.work.stored_length : screen_line;
+    selfpic_state.work.source = selfpic_state.picture.pixel_data;
+    const uint32_t stored_advance = selfpic_state.work.advance;
+    const int screen_rows = selfpic_state.screen.screen_rows;
+    const int rows = selfpic_state.run.banked && screen_rows > max_banked_lines ? max_banked_lines : screen_rows;
     const int plain_rows = rows > max_plain_lines ? max_plain_lines : rows;
 
-    for (int y = 0; y < (run.banked ? rows : plain_rows) && y < picture.height; ++y) {
-        const uint32_t line_start = work.source;
-        if (coded) work.advance = 0;
+    for (int y = 0; y < (selfpic_state.run.banked ? rows : plain_rows) && y < selfpic_state.picture.height; ++y) {
+        const uint32_t line_start = selfpic_state.work.source;
+        if (coded) selfpic_state.work.advance = 0;
         else if (line_start + stored_advance > program_image.size) return;
-        Destination d{screen.video_segment, 0, false};
-        if (run.banked) {
-            const uint16_t bank_word = screen.line_table[2 * y + 1];
+        Destination d{selfpic_state.screen.video_segment, 0, false};
+        if (selfpic_state.run.banked) {
+            const uint16_t bank_word = selfpic_state.screen.line_table[2 * y + 1];
             select_bank(uint8_t(bank_word));
-            d = Destination{0xA000, screen.line_table[2 * y], (bank_word >> 8) != 0};
+            d = Destination{0xA000, selfpic_state.screen.line_table[2 * y], (bank_word >> 8) != 0};
         } else {
-            d.offset = screen.line_table[y];
+            d.offset = selfpic_state.screen.line_table[y];
         }
-        if (planar && !run.banked) {
-            for (uint16_t p = 0; p < picture.plane_count; ++p) {
+        if (planar && !selfpic_state.run.banked) {
+            for (uint16_t p = 0; p < selfpic_state.picture.plane_count; ++p) {
                 select_map_mask(uint8_t(1 << p));
-                write_line_part(d, line_start + uint32_t(p) * work.stored_length);
-                if (work.exhausted) break;
+                write_line_part(d, line_start + uint32_t(p) * selfpic_state.work.stored_length);
+                if (selfpic_state.work.exhausted) break;
             }
             select_map_mask(0x0F);
         } else {
             write_line_part(d, line_start);
         }
-        if (work.exhausted) return;
-        if (!coded) work.source = line_start + work.advance;
+        if (selfpic_state.work.exhausted) return;
+        if (!coded) selfpic_state.work.source = line_start + selfpic_state.work.advance;
     }
 }
 

@@ -7,12 +7,13 @@
 #include "machine/pc.h"
 #include "selfpic/flow.h"
 #include "selfpic/picture.h"
+#include "selfpic/selfpic_state.h"
 
 namespace selfpic {
 
 namespace {
 
-int fade_entries() { return picture.plane_count > 4 ? 256 : 1 << picture.plane_count; }
+int fade_entries() { return selfpic_state.picture.plane_count > 4 ? 256 : 1 << selfpic_state.picture.plane_count; }
 
 // Waits only while a retrace is in progress, not for the next one.
 void wait_out_retrace() {
@@ -27,15 +28,15 @@ void write_fade_palette(int entries) {
     pc::outb(0x3C6, 0xFF);
     for (int e = 0; e < entries; ++e) {
         pc::outb(0x3C8, uint8_t(e));
-        for (int c = 0; c < 3; ++c) pc::outb(0x3C9, uint8_t(run.fade_palette[e * 3 + c] >> 2));
+        for (int c = 0; c < 3; ++c) pc::outb(0x3C9, uint8_t(selfpic_state.run.fade_palette[e * 3 + c] >> 2));
     }
 }
 
 // Every byte of the fade palette := picture palette - `down`, clamped to 0..255.
 void fade_palette_below_picture(int down) {
     for (int i = 0; i < 768; ++i) {
-        const int v = picture.palette[i] - down;
-        run.fade_palette[i] = uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
+        const int v = selfpic_state.picture.palette[i] - down;
+        selfpic_state.run.fade_palette[i] = uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
     }
 }
 
@@ -52,7 +53,7 @@ void fade_in() {
 
 void fade_out() {
     const int entries = fade_entries();
-    std::memcpy(run.fade_palette, picture.palette, sizeof run.fade_palette);
+    std::memcpy(selfpic_state.run.fade_palette, selfpic_state.picture.palette, sizeof selfpic_state.run.fade_palette);
     for (int i = 0; i < fade_steps; ++i) {
         wait_out_retrace();
         write_fade_palette(entries);

@@ -7,34 +7,27 @@
 #include "machine/pc.h"
 #include "selfpic/adapters.h"
 #include "selfpic/picture.h"
+#include "selfpic/selfpic_state.h"
 
 namespace selfpic {
-
-RunState run;
-
-void reset_run_state() {
-    std::memset(&run, 0, sizeof run);
-    run.adapter_code = adapter_none;
-    run.wait_seconds = wait_for_key;
-    adapter = AdapterState{no_bank, adapter_none, 0, 0, 0, 0};
-}
 
 namespace {
 
 bool fades_apply() {
-    return run.fade && run.adapter_code != adapter_cga && run.adapter_code != adapter_ega &&
-           run.adapter_code != adapter_hercules && picture.plane_count != 1;
+    const uint16_t code = selfpic_state.run.adapter_code;
+    return selfpic_state.run.fade && code != adapter_cga && code != adapter_ega && code != adapter_hercules &&
+           selfpic_state.picture.plane_count != 1;
 }
 
 void choose_adapter() {
-    run.adapter_code = detect_adapter();
-    if (run.adapter_code == adapter_none) {
+    selfpic_state.run.adapter_code = detect_adapter();
+    if (selfpic_state.run.adapter_code == adapter_none) {
         print_no_adapter();
         pc::dos_exit(1);
     }
-    if (is_256_colour_picture() && (picture.width > 320 || picture.height > 200)) {
-        run.adapter_code = detect_svga();
-        if (run.adapter_code != adapter_vga) run.banked = 0xFF;
+    if (is_256_colour_picture() && (selfpic_state.picture.width > 320 || selfpic_state.picture.height > 200)) {
+        selfpic_state.run.adapter_code = detect_svga();
+        if (selfpic_state.run.adapter_code != adapter_vga) selfpic_state.run.banked = 0xFF;
     }
 }
 
@@ -48,22 +41,23 @@ uint8_t wait_for_a_key() {
 }  // namespace
 
 int selfpic_main() {
-    reset_run_state();
+    reset_selfpic_state();
     read_picture_header();
     parse_switches();
-    if (run.adapter_code == adapter_none) choose_adapter();
-    if (!set_display_mode(run.adapter_code, picture.plane_count, run.fade != 0)) {
+    if (selfpic_state.run.adapter_code == adapter_none) choose_adapter();
+    const RunState& run = selfpic_state.run;
+    if (!set_display_mode(run.adapter_code, selfpic_state.picture.plane_count, run.fade != 0)) {
         print_inappropriate_card();
         return 2;
     }
     draw_picture();
     const bool fading = fades_apply();
     if (fading) fade_in();
-    if (run.wait_seconds == wait_for_key) run.exit_code = wait_for_a_key();
-    else if (run.wait_seconds != 0) timed_wait();
+    if (selfpic_state.run.wait_seconds == wait_for_key) selfpic_state.run.exit_code = wait_for_a_key();
+    else if (selfpic_state.run.wait_seconds != 0) timed_wait();
     if (fading) fade_out();
-    if (!run.keep_graphics) restore_text_mode();
-    return run.exit_code;
+    if (!selfpic_state.run.keep_graphics) restore_text_mode();
+    return selfpic_state.run.exit_code;
 }
 
 }  // namespace selfpic

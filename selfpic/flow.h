@@ -12,21 +12,17 @@ constexpr uint16_t ticks_per_second = 18;
 constexpr int fade_steps = 256;
 
 struct RunState {
-    uint16_t adapter_code;     // adapter_none until chosen
-    uint8_t banked;            // FFh: the picture goes through 64 KB banks
-    uint8_t keep_graphics;     // FFh after /DIS
-    uint8_t fade;              // FFh after /FAD
-    uint16_t key_ends_wait;    // FFFFh after /KEY
-    uint16_t wait_seconds;     // wait_for_key, or 0 to 99
-    uint8_t exit_code;
-    uint16_t tick_countdown;   // shared with tick_hook
-    uint32_t saved_tick_vector;
-    uint8_t fade_palette[768];
+    uint16_t adapter_code = 0xFFFF;  // adapter_none until chosen
+    uint8_t banked = 0;              // FFh: the picture goes through 64 KB banks
+    uint8_t keep_graphics = 0;       // FFh after /DIS
+    uint8_t fade = 0;                // FFh after /FAD
+    uint16_t key_ends_wait = 0;      // FFFFh after /KEY
+    uint16_t wait_seconds = wait_for_key;  // wait_for_key, or 0 to 99
+    uint8_t exit_code = 0;
+    uint16_t tick_countdown = 0;     // shared with tick_hook
+    uint32_t saved_tick_vector = 0;
+    uint8_t fade_palette[768] = {};
 };
-extern RunState run;
-
-// The run state as the program starts.
-void reset_run_state();
 
 // The whole program: returns the exit code (or ends through DOS at once
 // for /VER and ?).

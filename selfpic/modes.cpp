@@ -5,10 +5,9 @@
 #include "selfpic/adapters.h"
 #include "selfpic/flow.h"
 #include "selfpic/picture.h"
+#include "selfpic/selfpic_state.h"
 
 namespace selfpic {
-
-AdapterState adapter = {no_bank, adapter_none, 0, 0, 0, 0};
 
 namespace {
 
@@ -31,16 +30,16 @@ void set_attribute_register(uint8_t index, uint8_t value) {
 uint16_t status_port() { return (pc::inb(0x3CC) & 1) ? 0x3DA : 0x3BA; }
 
 void describe_screen(uint16_t width, uint16_t rows, uint16_t bytes_per_line, uint16_t segment) {
-    screen.screen_width = width;
-    screen.screen_rows = rows;
-    screen.screen_bytes_per_line = bytes_per_line;
-    screen.video_segment = segment;
+    selfpic_state.screen.screen_width = width;
+    selfpic_state.screen.screen_rows = rows;
+    selfpic_state.screen.screen_bytes_per_line = bytes_per_line;
+    selfpic_state.screen.video_segment = segment;
 }
 
 // Plain line table: `interleave` banks of 2000h bytes (1 for none).
 void build_line_table(uint16_t rows, uint16_t bytes_per_line, uint16_t interleave) {
     for (uint16_t y = 0; y < rows && y < max_plain_lines; ++y)
-        screen.line_table[y] = uint16_t(bytes_per_line * (y / interleave) + 0x2000 * (y % interleave));
+        selfpic_state.screen.line_table[y] = uint16_t(bytes_per_line * (y / interleave) + 0x2000 * (y % interleave));
 }
 
 // Banked line table: offset within the bank and the bank word of each line.
@@ -50,13 +49,13 @@ void build_banked_table(uint16_t rows, uint16_t bytes_per_line, bool vesa) {
         const uint16_t offset = uint16_t(linear);
         const uint16_t bank = uint16_t(linear >> 16);
         const bool crossing = uint32_t(offset) >= 65534u - bytes_per_line;
-        screen.line_table[2 * y] = offset;
-        if (vesa) screen.line_table[2 * y + 1] = uint16_t((bank & 0x7FFF) | (crossing ? 0x1000 : 0));
-        else screen.line_table[2 * y + 1] = uint16_t((bank & 0xFF) | (crossing ? 0xFF00 : 0));
+        selfpic_state.screen.line_table[2 * y] = offset;
+        if (vesa) selfpic_state.screen.line_table[2 * y + 1] = uint16_t((bank & 0x7FFF) | (crossing ? 0x1000 : 0));
+        else selfpic_state.screen.line_table[2 * y + 1] = uint16_t((bank & 0xFF) | (crossing ? 0xFF00 : 0));
     }
 }
 
-const uint8_t* colours(bool fade) { return fade ? run.fade_palette : picture.palette; }
+const uint8_t* colours(bool fade) { return fade ? selfpic_state.run.fade_palette : selfpic_state.picture.palette; }
 
 // 64 EGA colours: two bits per component, one third and two thirds.
 void load_ega_palette() {
@@ -64,7 +63,7 @@ void load_ega_palette() {
     for (uint8_t i = 0; i < 16; ++i) {
         uint8_t value = 0;
         for (int c = 0; c < 3; ++c) {
-            const uint8_t v = picture.palette[i * 3 + c];
+            const uint8_t v = selfpic_state.picture.palette[i * 3 + c];
             if (v >= 0x34 && v <= 0x77) value |= third[c];
             else if (v >= 0x78 && v <= 0xBB) value |= two_thirds[c];
             else if (v >= 0xBC) value |= third[c] | two_thirds[c];
@@ -139,7 +138,7 @@ uint16_t info_word(const uint8_t* block, int offset) { return uint16_t(block[off
 bool set_vesa_mode(bool fade) {
     pc::Registers r, out;
     r.ax = 0x4F00;
-    r.es = adapter.work_segment;
+    r.es = selfpic_state.adapter.work_segment;
     r.di = controller_info;
     pc::call_interrupt(0x10, r, out);
     if (out.ax != 0x004F) return false;
@@ -151,17 +150,17 @@ bool set_vesa_mode(bool fade) {
     r = pc::Registers{};
     r.ax = 0x4F01;
     r.cx = 0x0101;
-    r.es = adapter.work_segment;
+    r.es = selfpic_state.adapter.work_segment;
     r.di = mode_info;
     pc::call_interrupt(0x10, r, out);
-    const uint8_t* info = pc::far_pointer(adapter.work_segment, mode_info);
-    adapter.window_shift = window_shift_for(info_word(info, 0x06), info_word(info, 0x04));
-    adapter.window_function = uint32_t(info_word(info, 0x0E)) << 16 | info_word(info, 0x0C);
+    const uint8_t* info = pc::far_pointer(selfpic_state.adapter.work_segment, mode_info);
+    selfpic_state.adapter.window_shift = window_shift_for(info_word(info, 0x06), info_word(info, 0x04));
+    selfpic_state.adapter.window_function = uint32_t(info_word(info, 0x0E)) << 16 | info_word(info, 0x0C);
     const uint16_t bytes_per_line = info_word(info, 0x10);
     const uint16_t rows = info_word(info, 0x14) > max_banked_lines ? max_banked_lines : info_word(info, 0x14);
     describe_screen(640, rows, bytes_per_line, 0xA000);
     build_banked_table(rows, bytes_per_line, true);
-    adapter.current_bank = no_bank;
+    selfpic_state.adapter.current_bank = no_bank;
     return true;
 }
 
@@ -171,18 +170,18 @@ bool set_vesa_mode(bool fade) {
 // conventional memory, taken once. Without one, the program image's first
 // paragraphs behind the PSP stand in.
 void set_up_work_areas() {
-    if (adapter.work_segment) return;
+    if (selfpic_state.adapter.work_segment) return;
     pc::Registers r, out;
     r.ax = 0x4800;
     r.bx = work_area_paragraphs;
     const uint16_t flags = pc::call_interrupt(0x21, r, out);
     if (!(flags & pc::flag_carry)) {
-        adapter.work_segment = out.ax;
+        selfpic_state.adapter.work_segment = out.ax;
         return;
     }
     r.ax = 0x6200;
     pc::call_interrupt(0x21, r, out);
-    adapter.work_segment = uint16_t(out.bx + 0x10);
+    selfpic_state.adapter.work_segment = uint16_t(out.bx + 0x10);
 }
 
 bool set_display_mode(uint16_t adapter_code, uint16_t planes, bool fade) {
@@ -228,7 +227,7 @@ bool set_display_mode(uint16_t adapter_code, uint16_t planes, bool fade) {
     case adapter_paradise:
     case adapter_ati:
         bios_set_mode(adapter_code);
-        if (adapter_code == adapter_ati) adapter.ati_port = info_word(pc::far_pointer(0xC000, 0x10), 0);
+        if (adapter_code == adapter_ati) selfpic_state.adapter.ati_port = info_word(pc::far_pointer(0xC000, 0x10), 0);
         load_256_dac_registers(fade);
         describe_screen(640, 480, 640, 0xA000);
         build_banked_table(480, 640, false);
@@ -239,12 +238,12 @@ bool set_display_mode(uint16_t adapter_code, uint16_t planes, bool fade) {
     default:
         return false;
     }
-    adapter.adapter_code = adapter_code;
+    selfpic_state.adapter.adapter_code = adapter_code;
     return true;
 }
 
 void restore_text_mode() {
-    if (adapter.adapter_code == adapter_hercules) {
+    if (selfpic_state.adapter.adapter_code == adapter_hercules) {
         pc::outb(0x3BF, 0x00);
         program_hercules(0x20, hercules_text, 0x2000, 0x0720, 0x28);
         bios_set_mode(0x0007);

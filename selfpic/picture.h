@@ -36,12 +36,11 @@ struct PictureHeader {
     uint16_t width, height, bytes_per_line, plane_count, compression;
     uint8_t palette[768];  // red, green, blue, 8 bits each
 };
-extern PictureHeader picture;
 
 // Reads the header from `program_image` (an image too short for a header
 // reads as a picture of no lines with a black palette).
 void read_picture_header();
-inline bool is_256_colour_picture() { return picture.plane_count > 4; }
+bool is_256_colour_picture();
 
 // Filled by set_display_mode. Plain modes: line_table[y] is the offset of
 // line y. Banked modes: line_table[2y] is the offset within the bank and
@@ -53,7 +52,15 @@ struct ScreenDescription {
     uint16_t screen_width, screen_rows, screen_bytes_per_line, video_segment;
     uint16_t line_table[max_plain_lines];
 };
-extern ScreenDescription screen;
+
+// Where draw_picture stands in the program image and in the line.
+struct DrawWork {
+    uint16_t stored_length;  // L
+    uint16_t copy_count;     // C
+    uint32_t advance;        // A
+    uint32_t source;         // position in the program image
+    bool exhausted;
+};
 
 void draw_picture();
 

@@ -2,11 +2,11 @@
 #include <cstring>
 
 #include "selfpic/picture.h"
+#include "selfpic/selfpic_state.h"
 
 namespace selfpic {
 
 ProgramImage program_image = built_in_image;
-PictureHeader picture;
 
 namespace {
 
@@ -18,15 +18,18 @@ uint16_t image_word(uint32_t offset) {
 }  // namespace
 
 void read_picture_header() {
-    std::memset(&picture, 0, sizeof picture);
+    selfpic_state.picture = PictureHeader{};
     if (!program_image.bytes || program_image.size < header_end) return;
-    picture.pixel_data = (uint32_t(image_word(header_pixel_data_offset)) + 15) & ~uint32_t(15);
-    picture.width = image_word(header_width);
-    picture.height = image_word(header_height);
-    picture.bytes_per_line = image_word(header_bytes_per_line);
-    picture.plane_count = image_word(header_plane_count);
-    picture.compression = image_word(header_compression);
-    std::memcpy(picture.palette, program_image.bytes + header_palette, sizeof picture.palette);
+    selfpic_state.picture.pixel_data = (uint32_t(image_word(header_pixel_data_offset)) + 15) & ~uint32_t(15);
+    selfpic_state.picture.width = image_word(header_width);
+    selfpic_state.picture.height = image_word(header_height);
+    selfpic_state.picture.bytes_per_line = image_word(header_bytes_per_line);
+    selfpic_state.picture.plane_count = image_word(header_plane_count);
+    selfpic_state.picture.compression = image_word(header_compression);
+    PictureHeader& p = selfpic_state.picture;
+    std::memcpy(p.palette, program_image.bytes + header_palette, sizeof p.palette);
 }
+
+bool is_256_colour_picture() { return selfpic_state.picture.plane_count > 4; }
 
 }  // namespace selfpic

@@ -7,6 +7,7 @@
 #include "selfpic/adapters.h"
 #include "selfpic/flow.h"
 #include "selfpic/picture.h"
+#include "selfpic/selfpic_state.h"
 
 namespace selfpic {
 
@@ -29,15 +30,11 @@ const SwitchEntry switch_table[] = {
     {"/VSA", Switch::vesa},
 };
 
-// The tail as DOS keeps it at PSP:80h, with room for the four characters
-// that a switch near its end compares.
-uint8_t tail[128 + 4];
-
 char upper(uint8_t c) { return char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); }
 
 bool matches(const char* text, int at) {
     for (int i = 0; text[i]; ++i)
-        if (upper(tail[at + i]) != text[i]) return false;
+        if (upper(selfpic_state.tail[at + i]) != text[i]) return false;
     return true;
 }
 
@@ -46,29 +43,30 @@ bool is_digit(uint8_t c) { return c >= '0' && c <= '9'; }
 // A super VGA switch: the chip for a 256-colour picture, plain VGA for the rest.
 void choose_super_vga(uint16_t code) {
     if (is_256_colour_picture()) {
-        run.adapter_code = code;
-        run.banked = 0xFF;
+        selfpic_state.run.adapter_code = code;
+        selfpic_state.run.banked = 0xFF;
     } else {
-        run.adapter_code = adapter_vga;
+        selfpic_state.run.adapter_code = adapter_vga;
     }
 }
 
 void read_wait_digits(int at) {
-    if (!is_digit(tail[at + 2])) return;
-    run.wait_seconds = uint16_t(tail[at + 2] - '0');
-    if (is_digit(tail[at + 3])) run.wait_seconds = uint16_t(run.wait_seconds * 10 + (tail[at + 3] - '0'));
+    if (!is_digit(selfpic_state.tail[at + 2])) return;
+    selfpic_state.run.wait_seconds = uint16_t(selfpic_state.tail[at + 2] - '0');
+    const uint8_t units = selfpic_state.tail[at + 3];
+    if (is_digit(units)) selfpic_state.run.wait_seconds = uint16_t(selfpic_state.run.wait_seconds * 10 + (units - '0'));
 }
 
 void act(Switch s, int at) {
     switch (s) {
-    case Switch::cga: run.adapter_code = adapter_cga; break;
-    case Switch::ega: run.adapter_code = adapter_ega; break;
-    case Switch::vga: run.adapter_code = adapter_vga; break;
-    case Switch::hercules: run.adapter_code = adapter_hercules; break;
+    case Switch::cga: selfpic_state.run.adapter_code = adapter_cga; break;
+    case Switch::ega: selfpic_state.run.adapter_code = adapter_ega; break;
+    case Switch::vga: selfpic_state.run.adapter_code = adapter_vga; break;
+    case Switch::hercules: selfpic_state.run.adapter_code = adapter_hercules; break;
     case Switch::version:
         print_version();
         pc::dos_exit(0);
-    case Switch::keep_graphics: run.keep_graphics = 0xFF; break;
+    case Switch::keep_graphics: selfpic_state.run.keep_graphics = 0xFF; break;
     case Switch::paradise: choose_super_vga(adapter_paradise); break;
     case Switch::ati: choose_super_vga(adapter_ati); break;
     case Switch::trident: choose_super_vga(adapter_trident); break;
@@ -78,9 +76,9 @@ void act(Switch s, int at) {
         print_version();
         pc::dos_exit(0);
     case Switch::wait: read_wait_digits(at); break;
-    case Switch::key: run.key_ends_wait = 0xFFFF; break;
+    case Switch::key: selfpic_state.run.key_ends_wait = 0xFFFF; break;
     case Switch::oak: choose_super_vga(adapter_oak); break;
-    case Switch::fade: run.fade = 0xFF; break;
+    case Switch::fade: selfpic_state.run.fade = 0xFF; break;
     case Switch::vesa: choose_super_vga(adapter_vesa); break;
     }
 }
@@ -100,12 +98,12 @@ void parse_switches() {
     pc::Registers r, out;
     r.ax = 0x6200;
     pc::call_interrupt(0x21, r, out);
-    std::memset(tail, 0, sizeof tail);
-    std::memcpy(tail, pc::far_pointer(out.bx, 0x80), 128);
-    int count = tail[0] > 127 ? 127 : tail[0];
+    std::memset(selfpic_state.tail, 0, sizeof selfpic_state.tail);
+    std::memcpy(selfpic_state.tail, pc::far_pointer(out.bx, 0x80), 128);
+    int count = selfpic_state.tail[0] > 127 ? 127 : selfpic_state.tail[0];
     int cursor = 1;
     while (count > 0) {
-        if (tail[cursor] != '/' && tail[cursor] != '?') {
+        if (selfpic_state.tail[cursor] != '/' && selfpic_state.tail[cursor] != '?') {
             ++cursor;
             --count;
             continue;

@@ -3,6 +3,7 @@
 // countdown while it is installed; the main flow only reads it.
 #include "machine/pc.h"
 #include "selfpic/flow.h"
+#include "selfpic/selfpic_state.h"
 
 namespace selfpic {
 
@@ -29,31 +30,31 @@ void set_tick_vector(uint32_t address) {
 
 void tick_hook() {
     pc::enable_interrupts();
-    if (run.tick_countdown == 0) return;
-    if (run.key_ends_wait) {
+    if (selfpic_state.run.tick_countdown == 0) return;
+    if (selfpic_state.run.key_ends_wait) {
         pc::Registers r, out;
         r.ax = 0x0100;
         if (!(pc::call_interrupt(0x16, r, out) & pc::flag_zero)) {
-            run.tick_countdown = 1;
-            run.exit_code = pc::low(out.ax);
+            selfpic_state.run.tick_countdown = 1;
+            selfpic_state.run.exit_code = pc::low(out.ax);
         }
     }
-    --run.tick_countdown;
+    --selfpic_state.run.tick_countdown;
 }
 
 void timed_wait() {
     pc::disable_interrupts();
-    run.saved_tick_vector = get_tick_vector();
+    selfpic_state.run.saved_tick_vector = get_tick_vector();
     pc::enable_interrupts();
     pc::disable_interrupts();
     set_tick_vector(pc::handler_address(tick_hook));
     pc::enable_interrupts();
-    run.tick_countdown = uint16_t(run.wait_seconds * ticks_per_second);
+    selfpic_state.run.tick_countdown = uint16_t(selfpic_state.run.wait_seconds * ticks_per_second);
     // The processor's spin on the countdown; a millisecond at a time is
     // given to the machine so the timer can tick.
-    while (run.tick_countdown != 0) pc::bios_wait_us(1000);
+    while (selfpic_state.run.tick_countdown != 0) pc::bios_wait_us(1000);
     pc::disable_interrupts();
-    set_tick_vector(run.saved_tick_vector);
+    set_tick_vector(selfpic_state.run.saved_tick_vector);
     pc::enable_interrupts();
 }
 

@@ -5,14 +5,11 @@
 
 #include "machine/pc.h"
 #include "shell/main_flow.h"
+#include "shell/shell_state.h"
 #include "shell/text_file.h"
 #include "shell/viewer.h"
 
 namespace shell {
-
-Catalogue catalogue;
-int16_t current_entry = 1;
-int16_t loaded_entry = 0;
 
 namespace {
 constexpr size_t long_line = 80;
@@ -56,58 +53,58 @@ const char* type_label(int16_t entry_type) {
 }
 
 void load_catalogue() {
-    running = 1;
+    shell_state.running = 1;
     TextFile cfg;
     open_catalogue(cfg);
     char line[long_line + 1];
     text_skip_line(cfg);
 
-    catalogue.author_count = 0;
+    shell_state.catalogue.author_count = 0;
     bool found_end = false;
     while (!found_end && !text_eof(cfg)) {
         text_read_line(cfg, line, long_line);
         if (std::strcmp(line, end_marker) == 0) {
             found_end = true;
         } else {
-            if (catalogue.author_count == max_authors)
+            if (shell_state.catalogue.author_count == max_authors)
                 config_stop("To many authors. No more than 20 is allowed.");
-            keep_start(catalogue.authors[++catalogue.author_count], line, author_name_length);
+            keep_start(shell_state.catalogue.authors[++shell_state.catalogue.author_count], line, author_name_length);
         }
     }
     if (text_eof(cfg)) config_stop("Error loading ", catalogue_name);
 
     int16_t n = 0;
     do {
-        CatalogueEntry& e = catalogue.entries[++n];
+        CatalogueEntry& e = shell_state.catalogue.entries[++n];
         text_read_line(cfg, line, long_line);
         keep_start(e.entry_title, line, title_length);
         text_skip_line(cfg);
         e.author_number = text_read_number(cfg);
-        if (e.author_number > catalogue.author_count)
+        if (e.author_number > shell_state.catalogue.author_count)
             config_stop("Error in ", catalogue_name, ". Check the authors.");
         e.entry_type = text_read_number(cfg);
         if (e.entry_type > type_anim) config_stop("Type definition error in ", catalogue_name);
     } while (!text_eof(cfg) && n < max_entries);
     text_close(cfg);
 
-    catalogue.entry_count = n;
-    current_entry = 1;
-    loaded_entry = 0;
-    text_colour = 15;
+    shell_state.catalogue.entry_count = n;
+    shell_state.current_entry = 1;
+    shell_state.loaded_entry = 0;
+    shell_state.text_colour = 15;
 }
 
 void read_parameter() {
-    loaded_entry = 0;
+    shell_state.loaded_entry = 0;
     TextFile cfg;
     open_catalogue(cfg);
     skip_to_entries(cfg);
-    for (int16_t n = 1; n < current_entry; ++n) {
+    for (int16_t n = 1; n < shell_state.current_entry; ++n) {
         for (int i = 0; i < 4; ++i) text_skip_line(cfg);
-        ++loaded_entry;
+        ++shell_state.loaded_entry;
     }
     text_skip_line(cfg);
-    text_read_line(cfg, catalogue.parameter, parameter_length);
-    loaded_entry = current_entry;
+    text_read_line(cfg, shell_state.catalogue.parameter, parameter_length);
+    shell_state.loaded_entry = shell_state.current_entry;
     text_close(cfg);
 }
 

@@ -31,10 +31,6 @@ struct Catalogue {
     char parameter[parameter_length + 1];                    // of `loaded_entry` only
 };
 
-extern Catalogue catalogue;
-extern int16_t current_entry;  // the entry shown in the menu fields
-extern int16_t loaded_entry;   // the entry whose parameter was read last; 0 for none
-
 // True when `name` is not empty, is no directory and opens for reading.
 bool file_exists(const char* name);
 // Ends the shell unless the catalogue, GLOMBA.002, GLOMBA.DAT, GLOMBA.003

@@ -1,19 +1,18 @@
 // The running clock of the menu panel.
 #include "machine/pc.h"
 #include "shell/menu.h"
+#include "shell/shell_state.h"
 #include "shell/viewer.h"
 
 namespace shell {
 
-ClockState clock_state;
-
 namespace {
 void read_time() {
     pc::DosTime t = pc::dos_get_time();
-    clock_state.hours = t.hour;
-    clock_state.minutes = t.minute;
-    clock_state.seconds = t.second;
-    clock_state.hundredths = t.hundredths;
+    shell_state.clock_state.hours = t.hour;
+    shell_state.clock_state.minutes = t.minute;
+    shell_state.clock_state.seconds = t.second;
+    shell_state.clock_state.hundredths = t.hundredths;
 }
 }  // namespace
 
@@ -25,25 +24,25 @@ void two_digits(int number, char out[3]) {
 
 bool clock_second_changed() {
     read_time();
-    return clock_state.seconds != clock_state.last_second;
+    return shell_state.clock_state.seconds != shell_state.clock_state.last_second;
 }
 
 void draw_clock() {
     read_time();
-    clock_state.last_second = clock_state.seconds;
+    shell_state.clock_state.last_second = shell_state.clock_state.seconds;
     char digits[3];
     pc::con_text_attr(15);
     pc::con_gotoxy(52, 23);
-    two_digits(clock_state.hours, digits);
+    two_digits(shell_state.clock_state.hours, digits);
     pc::con_write(digits);
     pc::con_write(':');
-    two_digits(clock_state.minutes, digits);
+    two_digits(shell_state.clock_state.minutes, digits);
     pc::con_write(digits);
     pc::con_write(':');
-    two_digits(clock_state.seconds, digits);
+    two_digits(shell_state.clock_state.seconds, digits);
     pc::con_write(digits);
     // Text the viewer writes next goes on in its own colour.
-    pc::con_text_attr(uint8_t(text_colour));
+    pc::con_text_attr(uint8_t(shell_state.text_colour));
 }
 
 }  // namespace shell

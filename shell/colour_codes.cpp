@@ -3,6 +3,7 @@
 // colour in force at a line.
 #include "machine/pc.h"
 #include "shell/catalogue.h"
+#include "shell/shell_state.h"
 #include "shell/viewer.h"
 
 namespace shell {
@@ -14,25 +15,25 @@ constexpr int last_drawn_position = 76;
 // A line's character at a 1-based position; blanks past its end.
 char line_char(int n, int position) {
     if (n < 1 || n > max_lines) return ' ';
-    const TextLine& line = text_lines[n];
+    const TextLine& line = shell_state.text_lines[n];
     return position >= 1 && position <= line.length ? line.text[position - 1] : ' ';
 }
 
 char buffer_char(int position) {
-    return position >= 1 && position <= 80 ? line_buffer[position] : ' ';
+    return position >= 1 && position <= 80 ? shell_state.line_buffer[position] : ' ';
 }
 
 int digit_value(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
 
 void apply_colour(char d1, char d2, char d3) {
-    text_colour = uint16_t(100 * digit_value(d1) + 10 * digit_value(d2) + digit_value(d3));
-    pc::con_text_attr(uint8_t(text_colour));
+    shell_state.text_colour = uint16_t(100 * digit_value(d1) + 10 * digit_value(d2) + digit_value(d3));
+    pc::con_text_attr(uint8_t(shell_state.text_colour));
 }
 }  // namespace
 
 bool colour_codes_on() {
-    return loaded_entry >= 1 && loaded_entry <= catalogue.entry_count &&
-           catalogue.entries[loaded_entry].entry_type == type_text;
+    return shell_state.loaded_entry >= 1 && shell_state.loaded_entry <= shell_state.catalogue.entry_count &&
+           shell_state.catalogue.entries[shell_state.loaded_entry].entry_type == type_text;
 }
 
 void find_colour(int16_t start_line) {
@@ -59,7 +60,7 @@ void draw_line() {
         ++p;
         // The exact test against the length lets a code that runs past the
         // line's end draw blanks up to the last position.
-    } while (p <= last_drawn_position && p != line_buffer_length + 1);
+    } while (p <= last_drawn_position && p != shell_state.line_buffer_length + 1);
 }
 
 }  // namespace shell

@@ -6,6 +6,7 @@
 #include "shell/main_flow.h"
 #include "shell/menu.h"
 #include "shell/music.h"
+#include "shell/shell_state.h"
 #include "textscreen/textscreen.h"
 
 namespace shell {
@@ -39,8 +40,8 @@ void exit_prompt() {
 
     pc::con_window(1, 1, 80, 25);
     pc::con_gotoxy(1, 1);
-    last_key = ' ';
-    running = 1;
+    shell_state.last_key = ' ';
+    shell_state.running = 1;
     ts::draw_image(menu_image, 1, 1, 1, 160);
 }
 
@@ -54,7 +55,7 @@ void farewell() {
     pc::con_gotoxy(1, 15);
     ts::cursor_on();
     pc::con_text_attr(7);
-    if (sound_on == 1) sound_shutdown();
+    if (shell_state.sound_on == 1) sound_shutdown();
 
     ts::set_80x50();
     ts::draw_image(farewell_image, 0, 1, 50, 158);
@@ -64,9 +65,9 @@ void farewell() {
     pc::video_set_mode(3);
     ts::cursor_off();
     ts::fade_out();
-    std::memcpy(pc::text_memory(), saved_screen, sizeof saved_screen);
-    ts::fade_in(saved_palette);
-    pc::video_set_cursor(saved_cursor_row, saved_cursor_column);
+    std::memcpy(pc::text_memory(), shell_state.saved_screen, sizeof shell_state.saved_screen);
+    ts::fade_in(shell_state.saved_palette);
+    pc::video_set_cursor(shell_state.saved_cursor_row, shell_state.saved_cursor_column);
     ts::cursor_on();
     pc::dos_exit(0);
 }

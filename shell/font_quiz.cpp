@@ -2,10 +2,9 @@
 
 #include "machine/pc.h"
 #include "shell/random.h"
+#include "shell/shell_state.h"
 
 namespace shell {
-
-uint8_t cool_font = 0;
 
 const char* const questions[question_count + 1] = {
     "",
@@ -28,20 +27,20 @@ void font_quiz() {
     char answer = pc::con_readkey();
     if (answer >= 'a' && answer <= 'z') answer = char(answer - 'a' + 'A');
     if (answer == 'Y') {
-        cool_font = 1;
+        shell_state.cool_font = 1;
         pc::con_writeln();
         pc::con_writeln("You deserve the k00L font!");
     } else if (answer == 'N') {
-        cool_font = 0;
+        shell_state.cool_font = 0;
         pc::con_writeln();
         pc::con_writeln("Lamer Detected!");
     }
-    if (cool_font == 1) set_font();
+    if (shell_state.cool_font == 1) set_font();
 }
 
 void set_font() {
     // The font program's start is not looked at, nor kept as a child's error.
-    if (cool_font == 1) pc::dos_exec("GLOMBA.003", "");
+    if (shell_state.cool_font == 1) pc::dos_exec("GLOMBA.003", "");
     else pc::video_set_mode(3);
 }
 

@@ -6,8 +6,6 @@
 
 namespace shell {
 
-extern uint8_t cool_font;  // 1 when the quiz chose the alternative font
-
 constexpr int question_count = 11;
 extern const char* const questions[question_count + 1];  // numbered from 1
 

@@ -3,6 +3,7 @@
 #include "shell/images.h"
 #include "shell/main_flow.h"
 #include "shell/menu.h"
+#include "shell/shell_state.h"
 #include "textscreen/textscreen.h"
 
 namespace shell {
@@ -15,7 +16,7 @@ void show_help() {
     pc::con_clrscr();
     ts::draw_image(help_image, 1, 1, 25, 158);
     read_key_code();
-    last_key = ' ';
+    shell_state.last_key = ' ';
     pc::con_gotoxy(1, 1);
     ts::restore_region(25, 80, saved);
     ts::free_region(saved, size);

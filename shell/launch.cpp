@@ -8,23 +8,19 @@
 #include "shell/launch.h"
 #include "shell/main_flow.h"
 #include "shell/menu.h"
+#include "shell/shell_state.h"
 #include "shell/viewer.h"
 #include "textscreen/textscreen.h"
 
 namespace shell {
 
-uint16_t exec_error = 0;
-
 namespace {
-// " /C " and a parameter of at most 66 characters.
-char batch_tail[4 + parameter_length + 1];
-
 char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 }  // namespace
 
 uint16_t run_child(const char* name, const char* tail) {
-    exec_error = pc::dos_exec(name, tail);
-    return exec_error;
+    shell_state.exec_error = pc::dos_exec(name, tail);
+    return shell_state.exec_error;
 }
 
 bool is_batch_name(const char* name) {
@@ -45,7 +41,7 @@ void run_intro() {
 
 void open_picture_entry() {
     read_parameter();
-    show_picture(catalogue.parameter);
+    show_picture(shell_state.catalogue.parameter);
     pc::con_readkey();
     ts::fade_out();
     set_font();
@@ -54,24 +50,25 @@ void open_picture_entry() {
 
 void run_extern_entry() {
     read_parameter();
-    if (is_batch_name(catalogue.parameter)) {
+    if (is_batch_name(shell_state.catalogue.parameter)) {
         // Without COMSPEC the empty name is run; its failure is reported.
         const char* comspec = pc::dos_getenv("COMSPEC");
+        char batch_tail[4 + parameter_length + 1];  // " /C " and the parameter
         std::strcpy(batch_tail, " /C ");
-        std::strcat(batch_tail, catalogue.parameter);
+        std::strcat(batch_tail, shell_state.catalogue.parameter);
         run_child(comspec ? comspec : "", batch_tail);
     } else {
-        run_child(catalogue.parameter, "");
+        run_child(shell_state.catalogue.parameter, "");
     }
     set_font();
-    if (exec_error) report_exec_error();
+    if (shell_state.exec_error) report_exec_error();
     back_to_menu(0);
 }
 
 void run_anim_entry() {
     read_parameter();
-    run_child("GLOMBA.DAT", catalogue.parameter);
-    if (exec_error) report_exec_error();
+    run_child("GLOMBA.DAT", shell_state.catalogue.parameter);
+    if (shell_state.exec_error) report_exec_error();
     set_font();
     back_to_menu(0);
 }
@@ -79,7 +76,7 @@ void run_anim_entry() {
 void run_chat() {
     run_child("peltalk.exe", "");
     set_font();
-    if (exec_error) report_exec_error();
+    if (shell_state.exec_error) report_exec_error();
     back_to_menu(0);
 }
 
@@ -87,16 +84,16 @@ void report_exec_error() {
     pc::con_text_attr(15);
     pc::con_clrscr();
     pc::con_writeln("Error!");
-    if (exec_error == exec_out_of_memory) pc::con_writeln("Out of memory!");
+    if (shell_state.exec_error == exec_out_of_memory) pc::con_writeln("Out of memory!");
     pc::con_writeln();
     pc::con_writeln("Press a key.");
     read_key_code();
 }
 
 void back_to_menu(int16_t new_line_count) {
-    loaded_entry = 0;
+    shell_state.loaded_entry = 0;
     clear_text();
-    line_count = new_line_count;
+    shell_state.line_count = new_line_count;
     ts::cursor_off();
     draw_menu_screen();
     show_entry_info();

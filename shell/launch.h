@@ -6,8 +6,6 @@
 
 namespace shell {
 
-// The loader's error code of the last child started (0: it ran).
-extern uint16_t exec_error;
 constexpr uint16_t exec_out_of_memory = 8;
 
 // Starts `name` with `tail` as its whole command tail and waits for it;

@@ -6,14 +6,6 @@
 
 namespace shell {
 
-// The DOS screen as the shell found it; given back by `farewell` only.
-extern uint8_t saved_cursor_column, saved_cursor_row;  // 0-based, as the BIOS keeps them
-extern uint8_t saved_screen[4000];
-extern uint8_t saved_palette[768];
-
-extern uint8_t running;   // the main loop goes on while it is 1
-extern uint8_t last_key;  // the key the main loop acts on; a blank after each key
-
 // Key codes as the shell reads them: one byte, or the scan code after a 0.
 namespace key {
 constexpr uint8_t enter = 0x0D, esc = 0x1B;

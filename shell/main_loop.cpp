@@ -5,29 +5,30 @@
 #include "shell/main_flow.h"
 #include "shell/menu.h"
 #include "shell/random.h"
+#include "shell/shell_state.h"
 #include "shell/viewer.h"
 
 namespace shell {
 
 namespace {
 void act_on_key() {
-    const int16_t n = line_count, t = last_shown;
-    switch (last_key) {
+    const int16_t n = shell_state.line_count, t = shell_state.last_shown;
+    switch (shell_state.last_key) {
         case key::f1: show_help(); break;
         case key::left:
-            if (current_entry > 1) {
-                --current_entry;
+            if (shell_state.current_entry > 1) {
+                --shell_state.current_entry;
                 show_entry_info();
             }
             break;
         case key::right:
-            if (current_entry < catalogue.entry_count) {
-                ++current_entry;
+            if (shell_state.current_entry < shell_state.catalogue.entry_count) {
+                ++shell_state.current_entry;
                 show_entry_info();
             }
             break;
         case key::enter:
-            if (loaded_entry != current_entry) open_entry();
+            if (shell_state.loaded_entry != shell_state.current_entry) open_entry();
             break;
         case key::down:
             if (t < n) scroll_down();
@@ -47,7 +48,7 @@ void act_on_key() {
         case key::page_up:
             if (t != window_rows) show_previous_page();
             break;
-        case key::esc: running = 0; break;
+        case key::esc: shell_state.running = 0; break;
         default: break;
     }
 }
@@ -59,11 +60,11 @@ void main_loop() {
         reseed_random();
         if (random_number(chat_draw_range) == chat_draw_hit) run_chat();
         if (pc::con_keypressed()) {
-            last_key = read_key_code();
+            shell_state.last_key = read_key_code();
             act_on_key();
         }
-        last_key = ' ';
-    } while (running == 1);
+        shell_state.last_key = ' ';
+    } while (shell_state.running == 1);
 }
 
 }  // namespace shell

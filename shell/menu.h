@@ -10,7 +10,6 @@ struct ClockState {
     uint16_t hours, minutes, seconds, hundredths;  // the time of day last read
     uint16_t last_second;                          // the seconds value last drawn
 };
-extern ClockState clock_state;
 
 void draw_menu_screen();
 void show_entry_info();

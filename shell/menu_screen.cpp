@@ -5,6 +5,7 @@
 #include "shell/catalogue.h"
 #include "shell/images.h"
 #include "shell/menu.h"
+#include "shell/shell_state.h"
 #include "textscreen/textscreen.h"
 
 namespace shell {
@@ -28,7 +29,7 @@ void draw_menu_screen() {
 }
 
 void show_entry_info() {
-    const CatalogueEntry& e = catalogue.entries[current_entry];
+    const CatalogueEntry& e = shell_state.catalogue.entries[shell_state.current_entry];
     pc::con_text_attr(field_blank_attr);
     blanks_at(22, 21, 19);
     blanks_at(25, 23, 15);
@@ -39,10 +40,10 @@ void show_entry_info() {
     pc::con_write(e.entry_title);
     if (e.author_number >= 1 && e.author_number <= 20) {
         pc::con_gotoxy(25, 23);
-        pc::con_write(catalogue.authors[e.author_number]);
+        pc::con_write(shell_state.catalogue.authors[e.author_number]);
     }
     char number[8];
-    std::snprintf(number, sizeof number, "%3d", current_entry);
+    std::snprintf(number, sizeof number, "%3d", shell_state.current_entry);
     pc::con_gotoxy(5, 22);
     pc::con_text_attr(number_attr);
     pc::con_write(number);

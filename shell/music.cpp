@@ -5,23 +5,14 @@
 
 #include "machine/pc.h"
 #include "machine/soundkit.h"
+#include "shell/shell_state.h"
 
 namespace shell {
-
-uint8_t sound_on = 0;
 
 const SoundKit machine_sound_kit = {pc::snd_load_driver, pc::snd_release_driver, pc::snd_ems_present,
                                     pc::snd_load_module, pc::snd_open_mixer,     pc::snd_play_module,
                                     pc::snd_stop_module, pc::snd_close_mixer,    pc::snd_release_module};
 SoundKit sound_kit = machine_sound_kit;
-
-char driver_file[256];
-uint16_t base_port = 0xFFFF;
-uint8_t irq_line = 0xFF;
-uint8_t dma_channel = 0xFF;
-uint16_t ems_flag = 0;
-uint8_t module_header[158];
-uint16_t channel_count = 0;
 
 namespace {
 
@@ -129,26 +120,27 @@ uint8_t ask_dma_channel() {
 }
 
 void sound_setup() {
-    ask_sound_card(driver_file);
-    base_port = ask_base_port();
-    irq_line = ask_irq();
-    dma_channel = ask_dma_channel();
+    ask_sound_card(shell_state.driver_file);
+    shell_state.base_port = ask_base_port();
+    shell_state.irq_line = ask_irq();
+    shell_state.dma_channel = ask_dma_channel();
 
-    const uint16_t driver_code = sound_kit.load_driver(driver_file, 0, 45, 4096, base_port, irq_line, dma_channel);
+    const uint16_t driver_code = sound_kit.load_driver(shell_state.driver_file, 0, 45, 4096, shell_state.base_port,
+                                                       shell_state.irq_line, shell_state.dma_channel);
     stop_on(driver_messages, sizeof driver_messages / sizeof *driver_messages, driver_code);
     pc::dos_at_exit(release_driver_at_exit);
 
-    ems_flag = sound_kit.ems_present() ? 1 : 0;
+    shell_state.ems_flag = sound_kit.ems_present() ? 1 : 0;
     uint16_t handle = 0;
     if (pc::dos_open(module_file, pc::open_read, handle) != 0) fatal_error("Module does not exist");
-    const uint16_t module_code = sound_kit.load_module(handle, 0, ems_flag, module_header);
+    const uint16_t module_code = sound_kit.load_module(handle, 0, shell_state.ems_flag, shell_state.module_header);
     stop_on(module_messages, sizeof module_messages / sizeof *module_messages, module_code);
     pc::dos_close(handle);
 
-    channel_count = 0;
+    shell_state.channel_count = 0;
     for (int channel = 1; channel <= 32; ++channel)
-        if (module_header[82 + channel - 1] != 0xFF) ++channel_count;
-    sound_kit.open_mixer(uint8_t(channel_count), 0);
+        if (shell_state.module_header[82 + channel - 1] != 0xFF) ++shell_state.channel_count;
+    sound_kit.open_mixer(uint8_t(shell_state.channel_count), 0);
     sound_kit.play_module();
 }
 

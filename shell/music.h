@@ -6,8 +6,6 @@
 
 namespace shell {
 
-extern uint8_t sound_on;  // 1 when the user asked for sound
-
 // The sound kit's operations as the shell calls them. They are the
 // machine's kit (machine/soundkit.h); tests put stand-ins in.
 struct SoundKit {
@@ -24,16 +22,6 @@ struct SoundKit {
 };
 extern SoundKit sound_kit;
 extern const SoundKit machine_sound_kit;
-
-// The values sound_setup gathers; the kit may write detected hardware
-// values back into them.
-extern char driver_file[256];
-extern uint16_t base_port;     // 210h..260h, FFFFh: detect
-extern uint8_t irq_line;       // 2, 3, 5, 7, 11, 12, FFh: detect
-extern uint8_t dma_channel;    // 1, 2, 3, 5, FFh: detect
-extern uint16_t ems_flag;
-extern uint8_t module_header[158];
-extern uint16_t channel_count;
 
 constexpr const char* module_file = "GLOMBA.001";
 

@@ -1,5 +1,6 @@
 // Paging and scrolling the text window.
 #include "machine/pc.h"
+#include "shell/shell_state.h"
 #include "shell/viewer.h"
 
 namespace shell {
@@ -13,63 +14,64 @@ void show_page() {
     text_window();
     pc::con_text_attr(7);
     pc::con_clrscr();
-    pc::con_text_attr(uint8_t(text_colour));
-    if (colour_codes_on()) find_colour(last_shown);
+    pc::con_text_attr(uint8_t(shell_state.text_colour));
+    if (colour_codes_on()) find_colour(shell_state.last_shown);
     int drawn = 0;
     do {
         ++drawn;
-        ++last_shown;
-        fill_line_buffer(last_shown);
+        ++shell_state.last_shown;
+        fill_line_buffer(shell_state.last_shown);
         draw_line();
-        if (drawn < window_rows && last_shown != line_count) pc::con_gotoxy(1, pc::con_wherey() + 1);
-    } while (last_shown != line_count && drawn != window_rows);
+        if (drawn < window_rows && shell_state.last_shown != shell_state.line_count)
+            pc::con_gotoxy(1, pc::con_wherey() + 1);
+    } while (shell_state.last_shown != shell_state.line_count && drawn != window_rows);
     whole_screen();
 }
 
 void scroll_down() {
     text_window();
-    pc::con_text_attr(uint8_t(text_colour));
-    ++last_shown;
+    pc::con_text_attr(uint8_t(shell_state.text_colour));
+    ++shell_state.last_shown;
     pc::con_delline();
     pc::con_gotoxy(1, window_rows);
-    if (colour_codes_on()) find_colour(last_shown);
-    fill_line_buffer(last_shown);
+    if (colour_codes_on()) find_colour(shell_state.last_shown);
+    fill_line_buffer(shell_state.last_shown);
     draw_line();
     whole_screen();
 }
 
 void scroll_up() {
-    last_shown -= window_rows;
+    shell_state.last_shown -= window_rows;
     pc::con_text_attr(15);
-    const uint16_t kept_colour = text_colour;
-    if (colour_codes_on()) find_colour(last_shown);
+    const uint16_t kept_colour = shell_state.text_colour;
+    if (colour_codes_on()) find_colour(shell_state.last_shown);
     text_window();
     pc::con_insline();
-    fill_line_buffer(last_shown);
+    fill_line_buffer(shell_state.last_shown);
     draw_line();
-    last_shown += window_rows - 1;
-    text_colour = kept_colour;
+    shell_state.last_shown += window_rows - 1;
+    shell_state.text_colour = kept_colour;
     whole_screen();
 }
 
 void show_first_page() {
-    last_shown = 0;
+    shell_state.last_shown = 0;
     show_page();
 }
 
 void show_last_page() {
-    last_shown = line_count >= window_rows ? line_count - window_rows : 0;
+    shell_state.last_shown = shell_state.line_count >= window_rows ? shell_state.line_count - window_rows : 0;
     show_page();
 }
 
 void show_next_page() {
-    if (line_count - last_shown > window_rows) show_page();
+    if (shell_state.line_count - shell_state.last_shown > window_rows) show_page();
     else show_last_page();
 }
 
 void show_previous_page() {
-    if (last_shown > 2 * window_rows) {
-        last_shown -= 2 * window_rows;
+    if (shell_state.last_shown > 2 * window_rows) {
+        shell_state.last_shown -= 2 * window_rows;
         show_page();
     } else {
         show_first_page();

@@ -10,9 +10,6 @@ constexpr uint16_t header_bytes = 10;
 constexpr uint16_t palette_bytes = 768;
 constexpr uint16_t pixel_bytes = 64000;
 
-uint8_t picture_header[header_bytes];
-uint8_t picture_palette[palette_bytes];
-
 // Reads exactly `count` bytes or ends the program: a short file is never
 // taken for a whole picture.
 void read_exactly(uint16_t handle, uint8_t* to, uint16_t count) {
@@ -29,6 +26,8 @@ void show_picture(const char* name) {
     uint16_t error = pc::dos_open(name, pc::open_read, handle);
     if (error) pc::runtime_error(error);
     pc::video_set_mode(0x13);
+    uint8_t picture_header[header_bytes];
+    uint8_t picture_palette[palette_bytes];
     read_exactly(handle, picture_header, header_bytes);
     read_exactly(handle, picture_palette, palette_bytes);
     for (int e = 0; e < 256; ++e) {

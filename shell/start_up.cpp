@@ -9,16 +9,11 @@
 #include "shell/main_flow.h"
 #include "shell/menu.h"
 #include "shell/music.h"
+#include "shell/shell_state.h"
 #include "shell/viewer.h"
 #include "textscreen/textscreen.h"
 
 namespace shell {
-
-uint8_t saved_cursor_column = 0, saved_cursor_row = 0;
-uint8_t saved_screen[4000];
-uint8_t saved_palette[768];
-uint8_t running = 0;
-uint8_t last_key = ' ';
 
 uint8_t read_key_code() {
     char c = pc::con_readkey();
@@ -33,21 +28,23 @@ void sound_question() {
     pc::con_writeln("Do you have a SoundCard (Y/N)? ");
     uint8_t answer = read_key_code();
     if (answer == 'y' || answer == 'Y') {
-        sound_on = 1;
+        shell_state.sound_on = 1;
         sound_setup();
     }
 }
 }  // namespace
 
 void start_up() {
-    pc::video_get_cursor(saved_cursor_row, saved_cursor_column);
-    std::memcpy(saved_screen, pc::text_memory(), sizeof saved_screen);
-    ts::get_palette(saved_palette, 0, 256);
+    // A fresh program: nothing of an earlier run in this process carries over.
+    reset_shell_state();
+    pc::video_get_cursor(shell_state.saved_cursor_row, shell_state.saved_cursor_column);
+    std::memcpy(shell_state.saved_screen, pc::text_memory(), sizeof shell_state.saved_screen);
+    ts::get_palette(shell_state.saved_palette, 0, 256);
     pc::video_set_mode(3);
     set_font();
     pc::con_set_break_check(false);
-    cool_font = 0;
-    sound_on = 0;
+    shell_state.cool_font = 0;
+    shell_state.sound_on = 0;
 
     check_files();
     load_catalogue();
@@ -64,9 +61,9 @@ void start_up() {
     ts::set_key_rate(0, 0);
     draw_menu_screen();
     show_entry_info();
-    std::memset(line_buffer, ' ', sizeof line_buffer);
-    current_entry = 1;
-    text_colour = 15;
+    std::memset(shell_state.line_buffer, ' ', sizeof shell_state.line_buffer);
+    shell_state.current_entry = 1;
+    shell_state.text_colour = 15;
     open_entry();  // entry 1 without waiting for a key; an "Extern" one runs at once
 
     // The quit bar either ends in the farewell or comes back here.

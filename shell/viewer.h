@@ -15,13 +15,6 @@ struct TextLine {
     char text[line_width];
 };
 
-extern TextLine text_lines[max_lines + 1];  // numbered from 1
-extern int16_t line_count;                  // N: lines of the text on show
-extern int16_t last_shown;                  // T: line in the window's last used row
-extern uint16_t text_colour;                // colour in force; the attribute is its low byte
-extern char line_buffer[81];                // positions 1 to 80; [0] unused
-extern int line_buffer_length;
-
 void open_text_entry();
 void clear_text();
 void load_text();

@@ -8,10 +8,10 @@ namespace ts {
 
 namespace {
 constexpr int palette_bytes = 256 * 3;
-uint8_t fade_work[palette_bytes];
 }  // namespace
 
 void fade_out() {
+    uint8_t fade_work[palette_bytes];
     get_palette(fade_work, 0, 256);
     for (int step = 0; step < 64; ++step) {
         for (int i = 0; i < palette_bytes; ++i)
@@ -22,6 +22,7 @@ void fade_out() {
 }
 
 void fade_in(const uint8_t* target) {
+    uint8_t fade_work[palette_bytes];
     std::memset(fade_work, 0, palette_bytes);
     set_palette(fade_work, 0, 256);
     // After the step at `level` a component stands at max(0, target - level),

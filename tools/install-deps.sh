@@ -1,13 +1,14 @@
 #!/bin/sh
 # Installs the Debian packages the build needs, when they are missing.
 # Usage: tools/install-deps.sh [--fuzz] [--bench]
-#   --fuzz adds clang for the fuzz targets, --bench FFmpeg for the decoder comparisons
+#   --fuzz adds clang for the fuzz targets; --bench Xvfb, XTest and python3 for the
+#   window cases of tools/idle_cpu.sh, and FFmpeg for fliplay/bench/compare_ffmpeg.sh
 set -e
 packages="cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libopenmpt-dev libgtest-dev libgmock-dev libbenchmark-dev"
 for flag in "$@"; do
   case "$flag" in
     --fuzz) packages="$packages clang libclang-rt-14-dev" ;;
-    --bench) packages="$packages ffmpeg" ;;
+    --bench) packages="$packages xvfb libxtst6 python3 ffmpeg" ;;
   esac
 done
 missing=""

@@ -1,9 +1,14 @@
 #include "chat/tests/chat_test_support.h"
 
+#include "chat/chat_state.h"
 #include "chat/random.h"
+#include "machine/fresh_program.h"
 #include "machine/pc.h"
 
 namespace chat_test {
+
+// Every test starts from a fresh chat program.
+const bool fresh_chat = pc::testing::reset_before_each_test(chat::reset_chat_state);
 
 Script script;
 WaitLog wait_log;

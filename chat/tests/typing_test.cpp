@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "chat/chat_state.h"
 #include "chat/tests/chat_test_support.h"
 #include "chat/chat_flow.h"
 #include "chat/typing.h"
@@ -101,9 +102,9 @@ TEST(TypePhrase, ATypingErrorShowsTheWrongKeyErasesItAndWritesTheRightOne) {
 TEST(TypePhrase, TheTypingDelayIsUsedForEveryWait) {
     pc::testing::Machine m;
     chat_test::ScriptedDraws draws({10, 1, 1});
-    chat::typing_delay = 40;
+    chat::chat_state.typing_delay = 40;
     const uint64_t took = type_at_row_5(m, "ab");
-    chat::typing_delay = chat::start_typing_delay;
+    chat::chat_state.typing_delay = chat::start_typing_delay;
     expect_close(took, 4 * 40 * ms);
 }
 

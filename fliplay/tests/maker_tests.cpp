@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fliplay/player.h"
+#include "fliplay/player_state.h"
 #include "fliplay/tests/fli_bytes.h"
 #include "machine/test_support.h"
 #include "machine/testing.h"
@@ -107,7 +108,7 @@ TEST(Maker, PlaysBackExactlyAndChoosesTheSmallestChunks) {
     int mismatched_frame = -1;
     std::string what;
     m.run([&] {
-        fli::reset_graphics_state();
+        fli::reset_player_state();
         if (!fli::enter_graphics()) return 1;
         uint16_t name_segment;
         fli::allocate_paragraphs(1, name_segment);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fliplay/player.h"
+#include "fliplay/player_state.h"
 #include "fliplay/tests/fli_bytes.h"
 #include "fliplay/timer.h"
 #include "machine/test_support.h"
@@ -227,7 +228,7 @@ TEST(PlayerTimer, TakenAtAbout70HzWhileItPlaysAndGivenBack) {
     uint16_t divisor_during = 0;
     m.run([&] {
         vector_before = pc::get_vector(8);
-        fli::reset_graphics_state();
+        fli::reset_player_state();
         if (!fli::enter_graphics()) return 1;
         vector_during = pc::get_vector(8);
         divisor_during = m.state().pit.ch[0].reload;

@@ -8,14 +8,22 @@
 #include <vector>
 
 #include "guess/effects.h"
+#include "guess/guess_state.h"
 #include "guess/guessmem.h"
 #include "guess/play.h"
 #include "guess/random.h"
 #include "guess/shuffle.h"
+#include "machine/fresh_program.h"
 #include "machine/pc.h"
 #include "machine/testing.h"
 
 namespace {
+
+// Every test starts from a fresh game, with no draws scripted.
+const bool fresh_game = pc::testing::reset_before_each_test([] {
+    guess::reset_guess_state();
+    guess::script_random(nullptr, 0);
+});
 
 enum Handle { tarvolo, brummel, flopnar, zimba, pirrwelt, quabo, humpelrad };
 

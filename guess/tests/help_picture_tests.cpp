@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "guess/guess_state.h"
 #include "guess/help_picture.h"
 #include "machine/pc.h"
 #include "machine/testing.h"
 
 namespace {
 
-uint8_t char_at(int column, int row) { return guess::help_picture[(row - 1) * 160 + (column - 1) * 2]; }
-uint8_t attr_at(int column, int row) { return guess::help_picture[(row - 1) * 160 + (column - 1) * 2 + 1]; }
+uint8_t char_at(int column, int row) { return guess::guess_state.help_picture[(row - 1) * 160 + (column - 1) * 2]; }
+uint8_t attr_at(int column, int row) { return guess::guess_state.help_picture[(row - 1) * 160 + (column - 1) * 2 + 1]; }
 
 std::string text(int column, int row, size_t length) {
     std::string s;
@@ -105,7 +106,7 @@ TEST(HelpPicture, ShowsOverTheTop22RowsAndWaitsForAKey) {
     });
     std::vector<uint8_t> dump = m.text_dump();
     ASSERT_GE(dump.size(), size_t(22 * 160));
-    EXPECT_TRUE(std::equal(guess::help_picture, guess::help_picture + 22 * 160, dump.begin()));
+    EXPECT_TRUE(std::equal(guess::guess_state.help_picture, guess::guess_state.help_picture + 22 * 160, dump.begin()));
     EXPECT_EQ(m.row_text(23).substr(0, 12), "row 23 stays");
 }
 

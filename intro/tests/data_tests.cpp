@@ -24,8 +24,7 @@ TEST(BuildData, ValuesOfThisBuild) {
     EXPECT_EQ(d.end_screen_length, 4000);
     for (int i = 0; i < 160; ++i) ASSERT_EQ(d.show_tile_order[i] | d.exit_tile_order[i], 0);
     std::string expected;
-    for (int i = 0; i < 8; ++i) expected += std::string(38, ' ');
-    expected += "gL0MbA HACKED";
+    for (int i = 0; i < 8; ++i) expected += std::string(38, ' ') + "gL0MbA HACKED";
     ASSERT_EQ(std::string(reinterpret_cast<const char*>(d.scroll_text), expected.size()), expected);
     EXPECT_EQ(d.scroll_text[expected.size()], 0xE7);
     for (size_t i = expected.size() + 1; i < 4000; ++i) ASSERT_EQ(d.scroll_text[i], 0) << i;

@@ -138,10 +138,11 @@ TEST_F(Effects, RisingEndsWithLineCompareZeroAndTheStartAddressBeyondThePicture)
         EXPECT_EQ(m.state().vga.crtc[0x0C], 0x7F);
         EXPECT_EQ(m.state().vga.crtc[0x0D], 0xFF);
         EXPECT_EQ(0, std::memcmp(vram(), test_picture, 64000));
-        // What the monitor shows is the whole picture.
+        // The monitor shows the picture from its second row on, as a VGA
+        // splits on the line after the compare value.
         const auto image = m.screen();
         ASSERT_EQ(image.width, 320);
-        const auto& c = m.state().dac.rgb[test_picture[199 * 320 + 5]];
+        const auto& c = m.state().dac.rgb[test_picture[198 * 320 + 5]];
         EXPECT_NEAR(image.rgb[(199 * 320 + 5) * 3], c[0] * 255 / 63, 4);
     }
 }
@@ -163,8 +164,8 @@ TEST_F(Effects, SplitLineSetsItsNineBitsAndTheScreenShowsThePictureFromThere) {
         EXPECT_EQ(line_compare(), value);
         const auto image = m.screen();
         for (int y = 0; y < 200; ++y) {
-            const bool picture = y * 2 >= value;
-            const uint8_t index = picture ? test_picture[(y * 2 - value) / 2 * 320 + 7] : 0;
+            const bool picture = y * 2 > value;
+            const uint8_t index = picture ? test_picture[(y * 2 - value - 1) / 2 * 320 + 7] : 0;
             const uint8_t* c = m.state().dac.rgb[index];
             ASSERT_NEAR(image.rgb[(y * 320 + 7) * 3 + 1], c[1] * 255 / 63, 4) << y;
         }

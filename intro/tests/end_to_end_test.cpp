@@ -32,9 +32,10 @@ bool shows_colour(const uint8_t* rgb, int index) {
 
 TEST(IntroUnderPcrun, ThePictureWithTheStripAndAfterEscTheEndScreen) {
     const pc::testing::TempDir dir("intro_e2e");
-    // 36 s in, the name has come in from the right; then Esc.
-    const std::string keys = "{wait 2000}{snap " + dir.file("early.png") + "}{wait 34000}{snap " +
-                             dir.file("name.png") + "}{Esc}";
+    // Two seconds in only blanks have come; within six seconds the name has
+    // come in from the right, and 36 s in it is still on the strip; then Esc.
+    const std::string keys = "{wait 2000}{snap " + dir.file("early.png") + "}{wait 3500}{snap " +
+                             dir.file("soon.png") + "}{wait 30500}{snap " + dir.file("name.png") + "}{Esc}";
     const auto run = pc::testing::run_pcrun("--headless --virtual-time --timeout 120 --keys " +
                                             dir.write("keys", keys) + " --dump-text " + dir.file("end.bin") + " " +
                                             MAGAZINE_DIR + "/glomba.041");
@@ -42,7 +43,7 @@ TEST(IntroUnderPcrun, ThePictureWithTheStripAndAfterEscTheEndScreen) {
     EXPECT_EQ(pc::testing::read_bytes(dir.file("end.bin")),
               std::vector<uint8_t>(art::intro_end_screen, art::intro_end_screen + 4000));
 
-    for (const char* name : {"early.png", "name.png"}) {
+    for (const char* name : {"early.png", "soon.png", "name.png"}) {
         SCOPED_TRACE(name);
         Png png;
         ASSERT_TRUE(read_png(dir.file(name), png));
@@ -53,15 +54,21 @@ TEST(IntroUnderPcrun, ThePictureWithTheStripAndAfterEscTheEndScreen) {
             for (int x = 0; x < 320; ++x) wrong += !shows_colour(png.at(x, y), intro::intro_data.picture[y * 320 + x]);
         EXPECT_EQ(wrong, 0) << "picture below the strip";
     }
-    Png early, named;
+    Png early, soon, named;
     ASSERT_TRUE(read_png(dir.file("early.png"), early));
+    ASSERT_TRUE(read_png(dir.file("soon.png"), soon));
     ASSERT_TRUE(read_png(dir.file("name.png"), named));
+    auto face = [](const Png& png) {
+        int n = 0;
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 320; ++x) n += shows_colour(png.at(x, y), 44);
+        return n;
+    };
     // Early on only blanks have come in: the strip's background from the right.
     EXPECT_TRUE(shows_colour(early.at(319, 5), 158));
-    int face = 0;
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 320; ++x) face += shows_colour(named.at(x, y), 44);
-    EXPECT_GT(face, 100) << "the name's letters in the strip";
+    EXPECT_EQ(face(early), 0);
+    EXPECT_GT(face(soon), 100) << "the name's letters in the strip within six seconds";
+    EXPECT_GT(face(named), 100) << "the name's letters in the strip";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "art/intro_end_screen.h"
 #include "intro/intro_flow.h"
+#include "intro/intro_state.h"
 #include "intro/tests/intro_fixture.h"
 #include "machine/pc.h"
 
@@ -80,8 +81,8 @@ TEST_F(Flow, AKeyAlreadyWaitingEndsTheIntroAfterItsFirstFrame) {
         bda[0x1D] = uint8_t(next >> 8);
     });
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(scroller.text_position, 0);  // one glyph read
-    EXPECT_EQ(scroller.pixel_counter, 1);  // and moved once
+    EXPECT_EQ(intro_state.scroller.text_position, 0);  // one glyph read
+    EXPECT_EQ(intro_state.scroller.pixel_counter, 1);  // and moved once
     EXPECT_FALSE(r.keys_left);
 }
 

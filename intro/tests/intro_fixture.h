@@ -11,10 +11,15 @@
 #include <string>
 
 #include "intro/intro_data.h"
+#include "intro/intro_state.h"
 #include "intro/scroller.h"
+#include "machine/fresh_program.h"
 #include "machine/testing.h"
 
 namespace intro_test {
+
+// Every test starts from a fresh intro.
+inline const bool fresh_intro = pc::testing::reset_before_each_test(intro::reset_intro_state);
 
 constexpr uint8_t top_left_cell = 0xAA;  // what codes at offset 0 show
 
@@ -51,6 +56,8 @@ private:
 };
 
 // Strip byte at column `x` of row `r`.
-inline uint8_t strip_at(int x, int r = 0) { return intro::scroller.scroll_buffer[r * intro::strip_row_length() + x]; }
+inline uint8_t strip_at(int x, int r = 0) {
+    return intro::intro_state.scroller.scroll_buffer[r * intro::strip_row_length() + x];
+}
 
 }  // namespace intro_test

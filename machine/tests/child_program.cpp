@@ -1,5 +1,6 @@
 // A program the loader tests start: writes its tail into text memory row 2
-// and ends with the number the tail begins with.
+// and ends with the number the tail begins with ("carried": shows the
+// block its file carries on row 3 and ends with its length).
 #include <cstdlib>
 #include <cstring>
 
@@ -17,5 +18,11 @@ int dos_main() {
         *p = 1;
     }
     if (std::strncmp(tail, "wait", 4) == 0) pc::keyboard_read();
+    if (std::strncmp(tail, "carried", 7) == 0) {
+        // The carried block on row 3, its length as the exit code.
+        const pc::CarriedData data = pc::carried_data();
+        for (uint32_t i = 0; i < data.size && i < 80; ++i) row2[160 + i * 2] = data.bytes[i];
+        return int(data.size);
+    }
     return std::atoi(tail);
 }

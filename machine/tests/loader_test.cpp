@@ -34,6 +34,45 @@ TEST(Loader, AChildWritesIntoTheSameTextMemoryAndItsExitCodeComesBack) {
     EXPECT_EQ(m.row_text(2).substr(0, 14), "42 from parent");
 }
 
+// A program's file may carry a data block after its code, found through the
+// trailer at its end; a trailer that claims more than the file holds, or none
+// at all, gives no block.
+TEST(Loader, AProgramFindsTheBlockItsFileCarries) {
+    TempDir d("pcmachine");
+    const std::string program = pc::testing::read_file(CHILD_PROGRAM);
+    auto trailer = [](uint32_t length) {
+        std::string t(4, '\0');
+        for (int i = 0; i < 4; ++i) t[size_t(i)] = char(length >> (8 * i));
+        return t + "PCIMAGE1";
+    };
+    struct Case {
+        const char* what;
+        std::string carried;  // appended to the program
+        int size;             // what the program finds
+        const char* row;
+    };
+    const Case cases[] = {
+        {"a block", "Merry Christmas" + trailer(15), 15, "Merry Christmas"},
+        {"a block behind more data", "xxxxHi!" + trailer(3), 3, "Hi!"},
+        {"no trailer", "", 0, ""},
+        {"a length past the file's start", "abc" + trailer(uint32_t(program.size() + 100)), 0, ""},
+        {"a tag that is not ours", "abc" + trailer(3).substr(0, 4) + "PCIMAGE2", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        d.write("CARRIER.EXE", program + c.carried);
+        fs::permissions(d.file("CARRIER.EXE"), fs::perms::owner_all);
+        pc::testing::Machine m(in(d));
+        m.run([&] {
+            EXPECT_EQ(pc::dos_exec("carrier.exe", "carried"), 0);
+            EXPECT_EQ(pc::dos_child_exit_code(), c.size & 0xFF);
+            return 0;
+        });
+        const std::string row = m.row_text(3);
+        EXPECT_EQ(row.substr(0, std::string(c.row).size()), c.row);
+    }
+}
+
 TEST(Loader, ReportsDosErrorCodes) {
     TempDir d("pcmachine");
     d.write("NOTAPROG.EXE", "MZ this is no program of ours");

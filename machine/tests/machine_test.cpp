@@ -6,7 +6,9 @@
 
 #include "machine/internal.h"
 #include "machine/pc.h"
+#include "machine/rom_font.h"
 #include "machine/testing.h"
+#include "machine/timebase.h"
 
 namespace {
 
@@ -69,6 +71,34 @@ TEST(VideoMode, FiftyRowsFromFourHundredLinesAndTheEightByEightFont) {
     EXPECT_EQ(m.text_dump().size(), 8000u);
 }
 
+// 350 lines give the 8 x 14 font and 25 rows of 14 lines; 1111h in 400
+// lines gives 28 rows of it.
+TEST(VideoMode, ThreeHundredFiftyLinesAndTheEightByFourteenFont) {
+    Machine m;
+    m.run([] {
+        pc::video_select_scan_lines(1);
+        pc::video_set_mode(3);
+        return 0;
+    });
+    EXPECT_EQ(m.state().bda[0x84], 24);
+    EXPECT_EQ(m.state().bda[0x85], 14);
+    EXPECT_EQ(0, std::memcmp(&m.state().font['A' * 32], &pc::rom_font_8x14['A' * 14], 14));
+    const auto image = m.screen();
+    EXPECT_EQ(image.width, 720);
+    EXPECT_EQ(image.height, 350);
+    m.run([] {
+        pc::video_select_scan_lines(2);
+        pc::video_set_mode(3);
+        pc::Registers r, out;
+        r.ax = 0x1111;
+        pc::call_interrupt(0x10, r, out);
+        return 0;
+    });
+    EXPECT_EQ(m.state().bda[0x84], 27);
+    EXPECT_EQ(m.state().bda[0x85], 14);
+    EXPECT_EQ(0, std::memcmp(&m.state().font['g' * 32], &pc::rom_font_8x14['g' * 14], 14));
+}
+
 // Counts the starts of vertical retrace in one second of machine time.
 int retrace_starts_per_second(uint8_t mode) {
     int starts = 0;
@@ -101,11 +131,28 @@ TEST(Retrace, AWaitForTheNextStartEndsAtAStart) {
             }
             while (!(pc::inb(0x3DA) & 8)) {
             }
-            uint64_t phase = pc::machine_time_ns() % 14'268'320;
-            EXPECT_LT(phase, 100'000u);
+            const uint64_t t = pc::machine_time_ns();
+            const uint64_t frame_start = pc::vga_time_of_dot(pc::frame_number(t) * 800 * 449);
+            EXPECT_LT(t - frame_start, 100'000u);
         }
         return 0;
     });
+}
+
+TEST(Timebase, FramesStartWhereTheDotClockSaysForHoursOn) {
+    EXPECT_EQ(pc::frame_ns_400, 14'268'123u);
+    EXPECT_EQ(pc::frame_ns_480, 16'683'217u);
+    const struct { uint64_t frame, lines; } cases[] = {
+        {1, 449}, {70, 449}, {1'000'000, 449}, {70 * 3600 * 10, 449}, {1, 525}, {60 * 3600 * 10, 525}};
+    for (const auto& c : cases) {
+        const uint64_t start = pc::vga_time_of_dot(c.frame * 800 * c.lines);
+        EXPECT_EQ(pc::frame_number(start, c.lines), c.frame) << c.frame;
+        EXPECT_EQ(pc::frame_number(start - 1, c.lines), c.frame - 1) << c.frame;
+        // A frame lasts the period rounded down or up, never drifting.
+        const uint64_t next = pc::vga_time_of_dot((c.frame + 1) * 800 * c.lines);
+        const uint64_t period = c.lines == 449 ? pc::frame_ns_400 : pc::frame_ns_480;
+        EXPECT_TRUE(next - start == period || next - start == period + 1) << c.frame;
+    }
 }
 
 int ticks_seen = 0;
@@ -118,6 +165,55 @@ void counting_handler() {
         pc::chain_interrupt(old_timer);
     } else {
         pc::outb(0x20, 0x20);
+    }
+}
+
+// What an empty keyboard look waits for in real time, by what the program
+// did since its last one (worked out here in machine time).
+struct IdleCase {
+    const char* name;
+    const char* keys;
+    void (*between)();     // what the program does between two empty looks
+    enum { no_sleep, next_tick, next_retrace_change, script_wait, near_now, key_only } waits_for;
+};
+
+const IdleCase idle_cases[] = {
+    {"only keyboard and clock looks", "", [] { uint16_t c; pc::keyboard_peek(c); pc::bios_ticks(); pc::dos_get_time(); },
+     IdleCase::next_tick},
+    {"INT 16h and INT 1Ah", "", [] { pc::Registers r, out; r.ax = 0x0100; pc::call_interrupt(0x16, r, out);
+                                     r.ax = 0; pc::call_interrupt(0x1A, r, out); }, IdleCase::next_tick},
+    {"the retrace bit read", "", [] { pc::inb(0x3DA); }, IdleCase::next_retrace_change},
+    {"the PIT counter read", "", [] { pc::inb(0x40); }, IdleCase::near_now},
+    {"a delay", "", [] { pc::con_delay(1); }, IdleCase::no_sleep},
+    {"a port written", "", [] { pc::outb(0x3C8, 0); }, IdleCase::no_sleep},
+    {"text written", "", [] { pc::con_write("x"); }, IdleCase::no_sleep},
+    {"the key script waiting", "{wait 5}x", [] { uint16_t c; pc::keyboard_peek(c); }, IdleCase::script_wait},
+    {"interrupts disabled", "", [] { pc::disable_interrupts(); }, IdleCase::key_only},
+};
+
+TEST(Idle, AnEmptyLookWaitsOnlyForWhatCanChangeWhatTheProgramSees) {
+    for (const IdleCase& c : idle_cases) {
+        SCOPED_TRACE(c.name);
+        pc::testing::Options options;
+        options.keys = c.keys;
+        Machine m(options);
+        m.run([&] {
+            pc::empty_look_deadline();  // the first empty look
+            c.between();
+            const uint64_t now = pc::now_ns();
+            const uint64_t at = pc::empty_look_deadline();
+            switch (c.waits_for) {
+            case IdleCase::no_sleep: EXPECT_EQ(at, 0u); break;
+            case IdleCase::next_tick: EXPECT_EQ(at, pc::S->next_irq0_ns); break;
+            case IdleCase::next_retrace_change: EXPECT_EQ(at, pc::next_retrace_change(now)); break;
+            case IdleCase::script_wait: EXPECT_EQ(at, pc::S->script.wait_until_ns); EXPECT_GT(at, now); break;
+            case IdleCase::near_now: EXPECT_GT(at, now); EXPECT_LE(at, now + 1'000); break;
+            case IdleCase::key_only: EXPECT_EQ(at, UINT64_MAX); break;
+            }
+            EXPECT_LT(at == UINT64_MAX ? 0 : at, pc::S->next_irq0_ns + 1) << "never past the next tick";
+            pc::enable_interrupts();
+            return 0;
+        });
     }
 }
 

@@ -234,11 +234,12 @@ TEST(TextRender, StartAddressScrollsAndLineCompareSplits) {
     s.set_start(80);           // screen begins at memory row 1
     Frame f = render(*s);
     EXPECT_EQ(pixel(f, 0, 0), text_colour(*s, 0xA));
-    s.set_line_compare(200);   // from scan line 200 on, memory from address 0
+    s.set_line_compare(200);   // after scan line 200, memory from address 0
     f = render(*s);
-    EXPECT_EQ(pixel(f, 0, 199), text_colour(*s, 0));  // a blank cell, black
-    EXPECT_EQ(pixel(f, 0, 200), text_colour(*s, 0xC));
-    EXPECT_EQ(pixel(f, 0, 216), text_colour(*s, 0xA));
+    EXPECT_EQ(pixel(f, 0, 200), text_colour(*s, 0));  // a blank cell, black
+    EXPECT_EQ(pixel(f, 0, 201), text_colour(*s, 0xC));
+    EXPECT_EQ(pixel(f, 0, 216), text_colour(*s, 0xC));
+    EXPECT_EQ(pixel(f, 0, 217), text_colour(*s, 0xA));
 }
 
 TEST(TextDump, RowsOnScreenFromTheStartAddress) {
@@ -281,19 +282,24 @@ TEST(Mode13Render, StartAddressCountsDoubleWordsAndLineCompareCountsScanLines) {
     EXPECT_EQ(pixel(f, 1, 0), dac(*s, s->vram[0x100 * 4 + 1]));
     EXPECT_EQ(pixel(f, 0, 10), dac(*s, s->vram[0x100 * 4 + 10 * 320]));
 
-    s.set_line_compare(100);  // scan line 100 = row 50
-    f = render(*s);
-    EXPECT_EQ(pixel(f, 0, 49), dac(*s, s->vram[0x100 * 4 + 49 * 320]));
-    EXPECT_EQ(pixel(f, 7, 50), dac(*s, s->vram[7]));
-    EXPECT_EQ(pixel(f, 7, 51), dac(*s, s->vram[320 + 7]));
+    // Scan line 100 is row 50's first; the split starts on the line after
+    // it, so with rows of two lines memory from address 0 starts in row 51.
+    for (int split : {100, 101}) {
+        s.set_line_compare(split);
+        f = render(*s);
+        EXPECT_EQ(pixel(f, 0, 50), dac(*s, s->vram[0x100 * 4 + 50 * 320])) << split;
+        EXPECT_EQ(pixel(f, 7, 51), dac(*s, s->vram[7])) << split;
+        EXPECT_EQ(pixel(f, 7, 52), dac(*s, s->vram[320 + 7])) << split;
+    }
 
-    // The intro's effect: start address 7FFFh shows memory past the picture,
-    // line compare 0 shows the picture whole, 400 not at all.
+    // The intro's effect: start address 7FFFh shows memory past the picture;
+    // line compare 0 shows the picture from the second row on, 400 not at all.
     s.set_start(0x7FFF);
     s.set_line_compare(0);
     f = render(*s);
-    EXPECT_EQ(pixel(f, 3, 0), dac(*s, s->vram[3]));
-    EXPECT_EQ(pixel(f, 3, 199), dac(*s, s->vram[199 * 320 + 3]));
+    EXPECT_EQ(pixel(f, 3, 0), dac(*s, s->vram[(0x7FFF * 4 + 3) % vram_size]));
+    EXPECT_EQ(pixel(f, 3, 1), dac(*s, s->vram[3]));
+    EXPECT_EQ(pixel(f, 3, 199), dac(*s, s->vram[198 * 320 + 3]));
     s.set_line_compare(400);
     f = render(*s);
     EXPECT_EQ(pixel(f, 3, 199), dac(*s, s->vram[(0x7FFF * 4 + 199 * 320 + 3) % vram_size]));

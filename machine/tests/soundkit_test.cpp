@@ -1,4 +1,4 @@
-// The sound kit: drivers against the machine's Sound Blaster 16, modules
+// The sound kit: drivers against the machine's card, modules
 // read from DOS files and checked, the music's start and stop as audio
 // events, and the host's rendering of them.
 #include <gtest/gtest.h>
@@ -54,34 +54,72 @@ protected:
     }
 };
 
+// A card of the machine: type, port, IRQ, 8-bit DMA (16-bit DMA 5 on an
+// SB16), resident driver loaded.
+SoundCard card(uint8_t type, uint16_t base, uint8_t irq, uint8_t dma, uint8_t resident = 1) {
+    return SoundCard{type, irq, dma, uint8_t(type == card_sb16 ? 5 : 0), base, resident};
+}
+
 TEST_F(SoundKit, DriverResultsFollowTheCardInTheMachine) {
+    constexpr uint16_t port_detect = 0xFFFF;
+    constexpr uint8_t detect = 0xFF;
+    const SoundCard sb16 = card(card_sb16, 0x220, 5, 1);
     struct Case {
         const char* what;
         std::string bytes;  // empty: no file
+        SoundCard card;
         uint16_t base;
         uint8_t irq, dma;
         uint16_t code;
+        uint16_t found_base = 0;  // with code 0: the settings the kit leaves
+        uint8_t found_irq = 0, found_dma = 0;
     };
     const std::vector<Case> cases = {
-        {"missing file", "", 0xFFFF, 0xFF, 0xFF, 11},
-        {"wrong identification", "not a sound driver at all......", 0xFFFF, 0xFF, 0xFF, 10},
-        {"identification only", std::string(sound_driver_id), 0xFFFF, 0xFF, 0xFF, 10},
-        {"unknown card", driver(9), 0xFFFF, 0xFF, 0xFF, 10},
-        {"Pro Audio Spectrum", driver(card_pas), 0xFFFF, 0xFF, 0xFF, 12},
-        {"Gravis Ultrasound", driver(card_gus), 0xFFFF, 0xFF, 0xFF, 6},
-        {"SB16 detected", driver(card_sb16), 0xFFFF, 0xFF, 0xFF, 0},
-        {"SB16 as given", driver(card_sb16), 0x220, 5, 1, 0},
-        {"SB16 on its 16-bit DMA", driver(card_sb16), 0x220, 5, 5, 0},
-        {"SB16 at the wrong base", driver(card_sb16), 0x240, 5, 1, 6},
-        {"SB Pro on a 16-bit DMA", driver(card_sbpro), 0x220, 5, 5, 4},
-        {"SB 1.0 on a 16-bit DMA", driver(card_sb10), 0xFFFF, 0xFF, 5, 4},
-        {"SB 2.0 detected", driver(card_sb20), 0xFFFF, 0xFF, 0xFF, 0},
-        {"SB Pro, wrong IRQ: loads", driver(card_sbpro), 0x220, 7, 1, 0},
+        {"missing file", "", sb16, port_detect, detect, detect, 11},
+        {"wrong identification", "not a sound driver at all......", sb16, port_detect, detect, detect, 10},
+        {"identification only", std::string(sound_driver_id), sb16, port_detect, detect, detect, 10},
+        {"unknown card", driver(9), sb16, port_detect, detect, detect, 10},
+        {"SB16 detected", driver(card_sb16), sb16, port_detect, detect, detect, 0, 0x220, 5, 1},
+        {"SB16 as given", driver(card_sb16), sb16, 0x220, 5, 1, 0, 0x220, 5, 1},
+        {"SB16 on its 16-bit DMA", driver(card_sb16), sb16, 0x220, 5, 5, 0, 0x220, 5, 5},
+        {"SB 2.0 driver on an SB16", driver(card_sb20), sb16, port_detect, detect, detect, 0, 0x220, 5, 1},
+        {"SB Pro elsewhere, detected", driver(card_sbpro), card(card_sbpro, 0x240, 7, 3), port_detect, detect,
+         detect, 0, 0x240, 7, 3},
+        {"Gravis detected", driver(card_gus), card(card_gus, 0x260, 11, 5), port_detect, detect, detect, 0, 0x260,
+         11, 5},
+        // 12: the Pro Audio Spectrum's resident driver.
+        {"PAS without MVSOUND.SYS", driver(card_pas), card(card_pas, 0x388, 7, 3, 0), port_detect, detect, detect,
+         12},
+        {"PAS driver, no PAS", driver(card_pas), sb16, port_detect, detect, detect, 12},
+        {"PAS takes MVSOUND.SYS's settings", driver(card_pas), card(card_pas, 0x388, 7, 3), 0x220, 5, 5, 0, 0x388,
+         7, 3},
+        // 4 before everything but 12: DMA 5 for an 8-bit card's driver.
+        {"SB Pro driver on DMA 5", driver(card_sbpro), sb16, 0x220, 5, 5, 4},
+        {"SB 1.0 driver on DMA 5, no card", driver(card_sb10), card(card_none, 0, 0, 0), port_detect, detect, 5,
+         4},
+        // 1: no card the driver drives at any of the menu's ports.
+        {"GUS driver, SB16 card", driver(card_gus), sb16, port_detect, detect, detect, 1},
+        {"SB16 driver, SB Pro card", driver(card_sb16), card(card_sbpro, 0x220, 5, 1), port_detect, detect, detect,
+         1},
+        {"SB16 at 280h", driver(card_sb16), card(card_sb16, 0x280, 5, 1), port_detect, detect, detect, 1},
+        {"no card", driver(card_sb16), card(card_none, 0, 0, 0), port_detect, detect, detect, 1},
+        // 6: given settings that are not the card's.
+        {"wrong port", driver(card_sb16), sb16, 0x240, 5, 1, 6},
+        {"given port, no such card", driver(card_gus), sb16, 0x220, 5, 1, 6},
+        {"wrong IRQ", driver(card_sbpro), sb16, 0x220, 7, 1, 6},
+        {"wrong DMA", driver(card_sb16), sb16, 0x220, 5, 3, 6},
+        {"wrong IRQ before IRQ 10 detection", driver(card_sb16), card(card_sb16, 0x220, 10, 1), 0x220, 5, detect,
+         6},
+        // 2 and 3: detected settings that the menus do not offer.
+        {"IRQ 10 detected", driver(card_sb16), card(card_sb16, 0x220, 10, 1), port_detect, detect, 1, 2},
+        {"DMA 0 detected", driver(card_sb16), card(card_sb16, 0x220, 5, 0), 0x220, 5, detect, 3},
+        {"IRQ 10 given, DMA 0 detected", driver(card_sb16), card(card_sb16, 0x220, 10, 0), 0x220, 10, detect, 3},
     };
     for (const Case& c : cases) {
         if (!c.bytes.empty()) dir.write("DRV", c.bytes);
         else std::remove(dir.file("DRV").c_str());
         testing::Machine m(options());
+        m.state().sound_card = c.card;
         uint16_t base = c.base;
         uint8_t irq = c.irq, dma = c.dma;
         uint16_t code = 99;
@@ -90,10 +128,10 @@ TEST_F(SoundKit, DriverResultsFollowTheCardInTheMachine) {
             return 0;
         });
         EXPECT_EQ(code, c.code) << c.what;
-        if (c.code == 0 && c.base == 0xFFFF) {
-            EXPECT_EQ(base, 0x220) << c.what;
-            EXPECT_EQ(irq, 5) << c.what;
-            EXPECT_EQ(dma, 1) << c.what;
+        if (c.code == 0) {
+            EXPECT_EQ(base, c.found_base) << c.what;
+            EXPECT_EQ(irq, c.found_irq) << c.what;
+            EXPECT_EQ(dma, c.found_dma) << c.what;
         }
     }
 }
@@ -181,29 +219,27 @@ TEST_F(SoundKit, PlayAndStopBecomeAudioEventsAndASecondReleaseIsHarmless) {
     EXPECT_EQ(m.state().music.playing.load(), 0u);
 }
 
-TEST_F(SoundKit, NoMusicWithoutChannelsOrWithTheWrongIrq) {
+TEST_F(SoundKit, NoMusicWithoutChannels) {
     dir.write("DRV", driver(card_sb16));
     dir.write("GOOD.MOD", tiny_mod());
-    for (const auto& [irq, channels] : {std::pair<uint8_t, uint8_t>{7, 4}, {5, 0}}) {
-        testing::Machine m(options());
-        m.state().record_audio = 1;
-        bool playing = true;
-        m.run([&] {
-            uint16_t base = 0x220;
-            uint8_t i = irq, dma = 1;
-            EXPECT_EQ(snd_load_driver("DRV", 0, 45, 4096, base, i, dma), 0);
-            uint16_t h, ems = 0;
-            uint8_t header[module_header_size];
-            dos_open("GOOD.MOD", open_read, h);
-            snd_load_module(h, 0, ems, header);
-            snd_open_mixer(channels, 0);
-            snd_play_module();
-            playing = snd_music_playing();
-            return 0;
-        });
-        EXPECT_FALSE(playing) << int(irq) << " " << int(channels);
-        EXPECT_TRUE(m.state().audio_events.empty());
-    }
+    testing::Machine m(options());
+    m.state().record_audio = 1;
+    bool playing = true;
+    m.run([&] {
+        uint16_t base = 0x220;
+        uint8_t irq = 5, dma = 1;
+        EXPECT_EQ(snd_load_driver("DRV", 0, 45, 4096, base, irq, dma), 0);
+        uint16_t h, ems = 0;
+        uint8_t header[module_header_size];
+        dos_open("GOOD.MOD", open_read, h);
+        snd_load_module(h, 0, ems, header);
+        snd_open_mixer(0, 0);
+        snd_play_module();
+        playing = snd_music_playing();
+        return 0;
+    });
+    EXPECT_FALSE(playing);
+    EXPECT_TRUE(m.state().audio_events.empty());
 }
 
 TEST(MusicSynth, PlaysFromTheStartEventToTheStopEventTheSameEveryTime) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "selfpic/selfpic_state.h"
 #include "selfpic/tests/selfpic_fixture.h"
 
 namespace {
@@ -186,7 +187,7 @@ TEST_F(SelfpicTest, SelectBankWritesEachChipsBankRegister) {
             answer_ports({{0x1CF, 0xFF}, {0x3CF, 0x01}});
             start();
             EXPECT_TRUE(set_display_mode(c.code, 8, false));
-            adapter.current_bank = no_bank;
+            selfpic_state.adapter.current_bank = no_bank;
             watch_ports();
             select_bank(3);
             EXPECT_EQ(writes, c.writes);
@@ -207,12 +208,14 @@ TEST_F(SelfpicTest, VesaBanksMoveTheWindowBySixteenGranulesThroughInt10hOrTheWin
         static std::vector<uint16_t> called;
         called.clear();
         m.run([&] {
-            if (far_call) vesa.window_function = pc::handler_address([] { called.push_back(window_call_registers.dx); });
+            if (far_call)
+                vesa.window_function =
+                    pc::handler_address([] { called.push_back(selfpic_state.window_call_registers.dx); });
             install_vesa(vesa);
             start();
             EXPECT_TRUE(set_display_mode(adapter_vesa, 8, false));
-            EXPECT_EQ(adapter.window_shift, 4);
-            EXPECT_EQ(adapter.current_bank, no_bank);
+            EXPECT_EQ(selfpic_state.adapter.window_shift, 4);
+            EXPECT_EQ(selfpic_state.adapter.current_bank, no_bank);
             select_bank(0);
             select_bank(2);
             select_bank(3);

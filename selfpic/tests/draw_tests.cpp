@@ -4,6 +4,7 @@
 #include <string>
 
 #include "machine/test_support.h"
+#include "selfpic/selfpic_state.h"
 #include "selfpic/tests/selfpic_fixture.h"
 
 namespace {
@@ -15,7 +16,7 @@ using selfpic_test::SelfpicTest;
 
 void show(uint16_t code) {
     selfpic_test::start_run();
-    ASSERT_TRUE(set_display_mode(code, picture.plane_count, false));
+    ASSERT_TRUE(set_display_mode(code, selfpic_state.picture.plane_count, false));
     draw_picture();
 }
 
@@ -178,7 +179,7 @@ TEST_F(SelfpicTest, BankedLinesThatCrossABankEndGoOnInTheNextBank) {
         start();
         parse_switches();
         watch_ports();
-        EXPECT_TRUE(set_display_mode(run.adapter_code, 8, false));
+        EXPECT_TRUE(set_display_mode(selfpic_state.run.adapter_code, 8, false));
         draw_picture();
         const uint8_t* a000 = pc::far_pointer(0xA000, 0);
         EXPECT_EQ(a000[0xFF00], 0);

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "selfpic/selfpic_state.h"
 #include "selfpic/tests/selfpic_fixture.h"
 
 namespace {
@@ -77,7 +78,7 @@ TEST_F(SelfpicTest, FadeInReachesThePaletteTopSixBitsAndFadeOutBlack) {
         return 0;
     });
     for (int i = 0; i < 48; ++i) {
-        EXPECT_EQ(after_in[i], picture.palette[i] >> 2) << i;
+        EXPECT_EQ(after_in[i], selfpic_state.picture.palette[i] >> 2) << i;
         EXPECT_EQ(after_out[i], 0) << i;
     }
 }
@@ -91,7 +92,7 @@ TEST_F(SelfpicTest, WithTheFadeFlagTheModeSetLeavesTheDacBlack) {
         for (int i = 0; i < 16; ++i)
             for (int c = 0; c < 3; ++c) black = black && m.state().dac.rgb[i][c] == 0;
         set_display_mode(adapter_vga, 4, false);
-        coloured = m.state().dac.rgb[15][0] == picture.palette[45] >> 2 && m.state().vga.attr[9] == 9;
+        coloured = m.state().dac.rgb[15][0] == selfpic_state.picture.palette[45] >> 2 && m.state().vga.attr[9] == 9;
         return 0;
     });
     EXPECT_TRUE(black);

@@ -2,6 +2,7 @@
 // key wait, the timed wait with and without /KEY, /DIS and the refusals.
 #include <string>
 
+#include "selfpic/selfpic_state.h"
 #include "selfpic/tests/selfpic_fixture.h"
 
 namespace {
@@ -71,7 +72,7 @@ TEST_F(SelfpicTest, W99WaitsFor1782Ticks) {
     uint32_t ticks = 0;
     EXPECT_EQ(m.run([&] {
         start();
-        run.wait_seconds = 99;
+        selfpic_state.run.wait_seconds = 99;
         const uint32_t first = pc::bios_ticks();
         const uint32_t vector = pc::get_vector(0x1C);
         timed_wait();

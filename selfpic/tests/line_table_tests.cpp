@@ -1,6 +1,7 @@
 // The line tables of the modes: CGA's two interleaved halves, Hercules'
 // four, the planar and 13h lines, and the banked 640-byte lines with the
 // four that cross a bank boundary.
+#include "selfpic/selfpic_state.h"
 #include "selfpic/tests/selfpic_fixture.h"
 
 namespace {
@@ -35,10 +36,10 @@ TEST_P(LineTableTest, HoldsTheLineStart) {
         start();
         EXPECT_TRUE(set_display_mode(c.code, c.planes, false));
         if (c.bank_word < 0) {
-            EXPECT_EQ(screen.line_table[c.line], c.offset);
+            EXPECT_EQ(selfpic_state.screen.line_table[c.line], c.offset);
         } else {
-            EXPECT_EQ(screen.line_table[2 * c.line], c.offset);
-            EXPECT_EQ(screen.line_table[2 * c.line + 1], c.bank_word);
+            EXPECT_EQ(selfpic_state.screen.line_table[2 * c.line], c.offset);
+            EXPECT_EQ(selfpic_state.screen.line_table[2 * c.line + 1], c.bank_word);
         }
         return 0;
     });
@@ -53,7 +54,7 @@ TEST_F(SelfpicTest, Exactly4BankedLinesCrossABankEnd) {
         start();
         set_display_mode(adapter_tseng, 8, false);
         for (int y = 0; y < 480; ++y)
-            if (screen.line_table[2 * y + 1] >> 8) crossing.push_back(y);
+            if (selfpic_state.screen.line_table[2 * y + 1] >> 8) crossing.push_back(y);
         return 0;
     });
     EXPECT_EQ(crossing, (std::vector<int>{102, 204, 307, 409}));
@@ -73,10 +74,10 @@ TEST_F(SelfpicTest, ScreenDescriptionsOfTheModes) {
         m.run([&] {
             start();
             EXPECT_TRUE(set_display_mode(c.code, c.planes, false));
-            EXPECT_EQ(screen.screen_width, c.width);
-            EXPECT_EQ(screen.screen_rows, c.rows);
-            EXPECT_EQ(screen.screen_bytes_per_line, c.bytes);
-            EXPECT_EQ(screen.video_segment, c.segment);
+            EXPECT_EQ(selfpic_state.screen.screen_width, c.width);
+            EXPECT_EQ(selfpic_state.screen.screen_rows, c.rows);
+            EXPECT_EQ(selfpic_state.screen.screen_bytes_per_line, c.bytes);
+            EXPECT_EQ(selfpic_state.screen.video_segment, c.segment);
             EXPECT_EQ(pc::bios_data()[0x49], c.bios_mode);
             return 0;
         });

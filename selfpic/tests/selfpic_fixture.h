@@ -10,14 +10,19 @@
 #include <utility>
 #include <vector>
 
+#include "machine/fresh_program.h"
 #include "machine/hooks.h"
 #include "machine/pc.h"
 #include "machine/testing.h"
 #include "selfpic/adapters.h"
 #include "selfpic/flow.h"
 #include "selfpic/picture.h"
+#include "selfpic/selfpic_state.h"
 
 namespace selfpic_test {
+
+// Every test starts from a fresh selfpic.
+inline const bool fresh_selfpic = pc::testing::reset_before_each_test(selfpic::reset_selfpic_state);
 
 struct ImageSpec {
     uint16_t width = 16, height = 2, bytes_per_line = 2, planes = 4, compression = 1;
@@ -45,7 +50,7 @@ inline std::vector<uint8_t> make_image(const ImageSpec& s, const std::vector<uin
 
 // Fresh run state and header, as the program has them after its first step.
 inline void start_run() {
-    selfpic::reset_run_state();
+    selfpic::reset_selfpic_state();
     selfpic::read_picture_header();
 }
 

@@ -2,6 +2,7 @@
 // four-character step, "?" against "/?", and the switches that end at once.
 #include <string>
 
+#include "selfpic/selfpic_state.h"
 #include "selfpic/tests/selfpic_fixture.h"
 
 namespace {
@@ -47,7 +48,7 @@ TEST_P(SwitchTest, SetsTheRunState) {
                   [&] {
                       start();
                       parse_switches();
-                      seen = run;
+                      seen = selfpic_state.run;
                       return 0;
                   },
                   c.tail),
@@ -77,8 +78,8 @@ TEST_F(SelfpicTest, SuperVgaSwitchesWithA256ColourPictureChooseTheChipAndBanks) 
                 return 0;
             },
             tail);
-        EXPECT_EQ(run.adapter_code, code);
-        EXPECT_EQ(run.banked, 0xFF);
+        EXPECT_EQ(selfpic_state.run.adapter_code, code);
+        EXPECT_EQ(selfpic_state.run.banked, 0xFF);
     }
 }
 

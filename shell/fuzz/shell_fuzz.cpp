@@ -29,6 +29,7 @@
 #include "shell/catalogue.h"
 #include "shell/main_flow.h"
 #include "shell/menu.h"
+#include "shell/shell_state.h"
 #include "shell/viewer.h"
 
 namespace {
@@ -99,16 +100,16 @@ bool terminated(const char* text, size_t capacity) { return std::memchr(text, 0,
 // What load_catalogue and read_parameter store stays inside its tables.
 void check_catalogue() {
     using namespace shell;
-    check(catalogue.author_count <= max_authors, "author count");
-    check(catalogue.entry_count >= 1 && catalogue.entry_count <= max_entries, "entry count");
-    for (int a = 1; a <= catalogue.author_count; ++a)
-        check(terminated(catalogue.authors[a], author_name_length + 1), "author name");
-    for (int e = 1; e <= catalogue.entry_count; ++e) {
-        check(terminated(catalogue.entries[e].entry_title, title_length + 1), "entry title");
-        check(catalogue.entries[e].author_number <= catalogue.author_count, "author number");
-        check(catalogue.entries[e].entry_type <= type_anim, "entry type");
+    check(shell_state.catalogue.author_count <= max_authors, "author count");
+    check(shell_state.catalogue.entry_count >= 1 && shell_state.catalogue.entry_count <= max_entries, "entry count");
+    for (int a = 1; a <= shell_state.catalogue.author_count; ++a)
+        check(terminated(shell_state.catalogue.authors[a], author_name_length + 1), "author name");
+    for (int e = 1; e <= shell_state.catalogue.entry_count; ++e) {
+        check(terminated(shell_state.catalogue.entries[e].entry_title, title_length + 1), "entry title");
+        check(shell_state.catalogue.entries[e].author_number <= shell_state.catalogue.author_count, "author number");
+        check(shell_state.catalogue.entries[e].entry_type <= type_anim, "entry type");
     }
-    check(terminated(catalogue.parameter, parameter_length + 1), "parameter");
+    check(terminated(shell_state.catalogue.parameter, parameter_length + 1), "parameter");
 }
 
 int read_catalogue() {
@@ -116,12 +117,12 @@ int read_catalogue() {
     check_files();
     load_catalogue();
     check_catalogue();
-    const int16_t entries[] = {1, 2, catalogue.entry_count};
+    const int16_t entries[] = {1, 2, shell_state.catalogue.entry_count};
     for (int16_t n : entries) {
-        if (n > catalogue.entry_count) continue;
-        current_entry = n;
+        if (n > shell_state.catalogue.entry_count) continue;
+        shell_state.current_entry = n;
         read_parameter();
-        check(loaded_entry == n, "loaded entry");
+        check(shell_state.loaded_entry == n, "loaded entry");
         check_catalogue();
     }
     return 0;
@@ -147,6 +148,7 @@ void check_outside_window(const uint8_t* before, const uint8_t* after) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    shell::reset_shell_state();  // each input meets a fresh shell
     std::vector<std::string_view> parts = split({reinterpret_cast<const char*>(data), size});
     pc::testing::TempDir& dir = folder();
     dir.write("GLOMBA.CFG", std::string(parts[0]));
@@ -172,8 +174,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         pc::video_set_mode(3);
         load_catalogue();
         clear_text();
-        line_count = 0;
-        last_shown = 0;
+        shell_state.line_count = 0;
+        shell_state.last_shown = 0;
         draw_menu_screen();
         show_entry_info();
         std::memcpy(menu_cells, m.state().colour_text, sizeof menu_cells);

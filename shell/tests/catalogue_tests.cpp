@@ -9,6 +9,7 @@
 #include "machine/testing.h"
 #include "magazine_dir.h"
 #include "shell/catalogue.h"
+#include "shell/shell_state.h"
 #include "textscreen/textscreen.h"
 
 using namespace shell_test;
@@ -172,7 +173,7 @@ TEST(CatalogueRead, StoresCutTitlesAndNamesAndTheNumbers) {
     dir.write("GLOMBA.CFG", raw_catalogue(lines));
     pc::testing::Machine m(dir.options());
     ASSERT_EQ(m.run(check_and_load), 0);
-    const auto& c = shell::catalogue;
+    const auto& c = shell::shell_state.catalogue;
     EXPECT_EQ(c.author_count, 2);
     EXPECT_STREQ(c.authors[2], "A name of twen");
     EXPECT_EQ(c.entry_count, 3);
@@ -182,8 +183,8 @@ TEST(CatalogueRead, StoresCutTitlesAndNamesAndTheNumbers) {
     EXPECT_EQ(c.entries[2].author_number, 0);
     EXPECT_EQ(c.entries[2].entry_type, -1);
     EXPECT_EQ(c.entries[3].entry_type, 4);
-    EXPECT_EQ(shell::current_entry, 1);
-    EXPECT_EQ(shell::loaded_entry, 0);
+    EXPECT_EQ(shell::shell_state.current_entry, 1);
+    EXPECT_EQ(shell::shell_state.loaded_entry, 0);
 }
 
 TEST(CatalogueRead, MoreThan250EntriesAreAllCheckedButOnly250Kept) {
@@ -194,8 +195,8 @@ TEST(CatalogueRead, MoreThan250EntriesAreAllCheckedButOnly250Kept) {
     {
         pc::testing::Machine m(dir.options());
         ASSERT_EQ(m.run(check_and_load), 0);
-        EXPECT_EQ(shell::catalogue.entry_count, 250);
-        EXPECT_STREQ(shell::catalogue.entries[250].entry_title, "E250");
+        EXPECT_EQ(shell::shell_state.catalogue.entry_count, 250);
+        EXPECT_STREQ(shell::shell_state.catalogue.entries[250].entry_title, "E250");
     }
     dir.remove("F252.TXT");
     pc::testing::Machine m(dir.options());
@@ -210,20 +211,20 @@ TEST(CatalogueRead, ReadParameterReadsTheDiskAfresh) {
     std::string first, second;
     ASSERT_EQ(m.run([&] {
         check_and_load();
-        shell::current_entry = 2;
+        shell::shell_state.current_entry = 2;
         shell::read_parameter();
-        first = shell::catalogue.parameter;
-        EXPECT_EQ(shell::loaded_entry, 2);
+        first = shell::shell_state.catalogue.parameter;
+        EXPECT_EQ(shell::shell_state.loaded_entry, 2);
         // The catalogue changes on disk: the parameter follows, the titles do not.
         dir.write("GLOMBA.CFG",
                   dos_text(catalogue_lines(some_authors(), {text1, {"Changed", "OTHER.TXT", 2, 0}}), true));
         shell::read_parameter();
-        second = shell::catalogue.parameter;
+        second = shell::shell_state.catalogue.parameter;
         return 0;
     }), 0);
     EXPECT_EQ(first, "TWO.TXT");
     EXPECT_EQ(second, "OTHER.TXT");
-    EXPECT_STREQ(shell::catalogue.entries[2].entry_title, "Second");
+    EXPECT_STREQ(shell::shell_state.catalogue.entries[2].entry_title, "Second");
 }
 
 TEST(CatalogueRead, AParameterIsCutAt66Characters) {
@@ -237,7 +238,7 @@ TEST(CatalogueRead, AParameterIsCutAt66Characters) {
     ASSERT_EQ(m.run([&] {
         check_and_load();
         shell::read_parameter();
-        parameter = shell::catalogue.parameter;
+        parameter = shell::shell_state.catalogue.parameter;
         return 0;
     }), 0);
     EXPECT_EQ(parameter, name);

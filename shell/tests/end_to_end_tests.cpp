@@ -48,13 +48,21 @@ TEST(EndToEnd, QuizSoundTextHelpAndFarewellGiveTheScreenBack) {
     std::vector<uint8_t> before(4000);
     for (int i = 0; i < 4000; ++i) before[i] = uint8_t(i % 2 ? 0x17 + i % 3 : 'a' + i % 23);
     dir.write("before.bin", before);
-    // k00L font, no sound, key for the start-up picture, page through entry
-    // 1, help, another entry, quit bar and farewell.
-    std::string keys = "yn{Space}{PgDn}{Down}{Down}{Up}{PgUp}{End}{Home}{text page.bin}{F1}{text help.bin}{Space}"
+    // k00L font (the verdict stays on screen while the sound question is
+    // asked), no sound, key for the start-up picture, page
+    // through entry 1, help, another entry, quit bar and farewell.
+    std::string keys = "y{text sound.bin}n{Space}{PgDn}{Down}{Down}{Up}{PgUp}{End}{Home}{text page.bin}{F1}{text help.bin}{Space}"
                        "{Right}{Enter}{Esc}{text quit.bin}{Esc}{text farewell.bin}{Space}";
     const PcrunResult run = pcrun(dir, keys, "--text-screen before.bin --dump-text after.bin");
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_EQ(read_bytes(dir.path() + "/after.bin"), before);
+
+    auto sound = read_bytes(dir.path() + "/sound.bin");
+    ASSERT_EQ(sound.size(), 4000u);
+    EXPECT_EQ(dump_row(sound, 2, 1, 26), "You deserve the k00L font!");
+    bool asked = false;
+    for (int row = 3; row <= 25; ++row) asked |= dump_row(sound, row, 1, 31) == "Do you have a SoundCard (Y/N)? ";
+    EXPECT_TRUE(asked) << "the sound question below the verdict";
 
     auto page = read_bytes(dir.path() + "/page.bin");
     ASSERT_EQ(page.size(), 4000u);

@@ -10,6 +10,7 @@
 #include "shell/font_quiz.h"
 #include "shell/main_flow.h"
 #include "shell/music.h"
+#include "shell/shell_state.h"
 #include "textscreen/textscreen.h"
 
 using namespace shell_test;
@@ -71,7 +72,23 @@ TEST_F(Flow, TheCoolFontRunsTheFontProgramAfterTheQuizAndAfterTheIntro) {
     std::vector<std::string> names;
     for (auto& s : log.starts) names.push_back(s.first);
     EXPECT_EQ(names, (std::vector<std::string>{"GLOMBA.003", "glomba.041", "glomba.042", "GLOMBA.003"}));
-    EXPECT_EQ(shell::cool_font, 1);
+    EXPECT_EQ(shell::shell_state.cool_font, 1);
+}
+
+TEST_F(Flow, ASecondStartBeginsFromAFreshShell) {
+    // The first run chose the k00L font and ended with the farewell; the
+    // second, in the same process, must not run the font program at all.
+    for (const char* keys : {"yn{Space}{Esc}{Esc}{Space}", "nn{Space}{Esc}{Esc}{Space}"}) {
+        pc::testing::Machine m(dir.options(keys));
+        LoaderLog log;
+        m.set_loader(log.loader());
+        EXPECT_EQ(m.run([]() -> int { shell::start_up(); }), 0);
+        if (keys[0] == 'n') {
+            ASSERT_EQ(log.starts.size(), 2u);
+            EXPECT_EQ(log.starts[0].first, "glomba.041");
+            EXPECT_EQ(log.starts[1].first, "glomba.042");
+        }
+    }
 }
 
 TEST_F(Flow, AnErrorStopLeavesTheShellsScreen) {
@@ -103,15 +120,15 @@ Answers answer(const MagazineDir& dir, const std::string& keys, int second = 0) 
     m.run([&] {
         pc::con_text_attr(7);
         pc::con_clrscr();
-        shell::cool_font = 0;
-        shell::sound_on = 0;
+        shell::shell_state.cool_font = 0;
+        shell::shell_state.sound_on = 0;
         shell::font_quiz();
         a.question_end_row = pc::con_wherey();
         pc::con_writeln();
         pc::con_writeln();
         pc::con_writeln("Do you have a SoundCard (Y/N)? ");
         uint8_t k = shell::read_key_code();
-        if (k == 'y' || k == 'Y') shell::sound_on = 1;
+        if (k == 'y' || k == 'Y') shell::shell_state.sound_on = 1;
         a.next_key = shell::read_key_code();
         return 0;
     });
@@ -119,8 +136,8 @@ Answers answer(const MagazineDir& dir, const std::string& keys, int second = 0) 
     a.row2 = m.row_text(2);
     for (int r = 1; r <= 25; ++r)
         if (m.row_text(r).rfind("Do you have a SoundCard (Y/N)? ", 0) == 0) a.sound_row = r;
-    a.cool_font = shell::cool_font;
-    a.sound_on = shell::sound_on;
+    a.cool_font = shell::shell_state.cool_font;
+    a.sound_on = shell::shell_state.sound_on;
     return a;
 }
 

@@ -12,6 +12,7 @@
 #include "shell/font_quiz.h"
 #include "shell/launch.h"
 #include "shell/main_flow.h"
+#include "shell/shell_state.h"
 #include "shell/viewer.h"
 
 using namespace shell_test;
@@ -65,8 +66,8 @@ TEST_F(Launch, TheChildTable) {
         log.starts.clear();
         m->run([&] {
             menu_ready();
-            shell::cool_font = 1;
-            shell::current_entry = int16_t(c.entry);
+            shell::shell_state.cool_font = 1;
+            shell::shell_state.current_entry = int16_t(c.entry);
             if (c.entry == 7) shell::run_anim_entry();
             else shell::run_extern_entry();
             return 0;
@@ -77,12 +78,12 @@ TEST_F(Launch, TheChildTable) {
         // The k00L font is put back after the child.
         EXPECT_EQ(log.starts[1], std::make_pair(std::string("GLOMBA.003"), std::string()));
         // Back in the menu on the same entry, with nothing loaded.
-        EXPECT_EQ(shell::current_entry, c.entry);
-        EXPECT_EQ(shell::loaded_entry, 0);
-        EXPECT_EQ(shell::line_count, 0);
+        EXPECT_EQ(shell::shell_state.current_entry, c.entry);
+        EXPECT_EQ(shell::shell_state.loaded_entry, 0);
+        EXPECT_EQ(shell::shell_state.line_count, 0);
     }
     EXPECT_EQ((" /C " + batch66).size(), 70u);
-    shell::cool_font = 0;
+    shell::shell_state.cool_font = 0;
 }
 
 TEST_F(Launch, IntroAndChatNamesAndTails) {
@@ -107,7 +108,7 @@ TEST_F(Launch, AFailedStartIsReportedAndOutOfMemoryNamed) {
         auto m = machine("{text " + during + "}{F2}");
         m->run([&] {
             menu_ready();
-            shell::current_entry = 5;
+            shell::shell_state.current_entry = 5;
             shell::run_extern_entry();
             return 0;
         });
@@ -132,9 +133,9 @@ TEST_F(Launch, WithoutComspecTheEmptyNameFailsAndIsReported) {
     pc::testing::Machine m(dir.options("{text " + during + "}{Space}"));  // the machine's own loader
     m.run([&] {
         menu_ready();
-        shell::current_entry = 1;
+        shell::shell_state.current_entry = 1;
         shell::run_extern_entry();
-        EXPECT_NE(shell::exec_error, 0);
+        EXPECT_NE(shell::shell_state.exec_error, 0);
         return 0;
     });
     EXPECT_EQ(dump_row(pc::testing::read_bytes(during), 1), "Error!");
@@ -149,7 +150,7 @@ TEST_F(Launch, AnimEntriesReportOnlyAFailedStart) {
     });
     m->run([&] {
         menu_ready();
-        shell::current_entry = 7;
+        shell::shell_state.current_entry = 7;
         shell::run_anim_entry();
         // No error screen waited for the ESC: it is still there for the menu.
         EXPECT_TRUE(pc::con_keypressed());
@@ -193,14 +194,14 @@ TEST_F(Launch, ShowPictureSetsMode13hWithThePalettesAndPixelsExactly) {
 }
 
 TEST_F(Launch, ABildEntryWaitsForAKeyFadesAndComesBackWithAnEmptyWindow) {
-    shell::cool_font = 0;
+    shell::shell_state.cool_font = 0;
     uint64_t shown_ns = 0;
     auto m = machine("{Enter}{Esc}");
     m->run([&] {
         menu_ready();
-        shell::current_entry = 9;
+        shell::shell_state.current_entry = 9;
         shell::open_text_entry();  // some text in the window first
-        shell::current_entry = 8;
+        shell::shell_state.current_entry = 8;
         uint64_t t0 = pc::machine_time_ns();
         shell::open_picture_entry();
         shown_ns = pc::machine_time_ns() - t0;
@@ -208,8 +209,8 @@ TEST_F(Launch, ABildEntryWaitsForAKeyFadesAndComesBackWithAnEmptyWindow) {
     });
     EXPECT_GT(shown_ns, 1'500'000'000u);  // the fade
     EXPECT_EQ(m->state().bda[0x49], 3);
-    EXPECT_EQ(shell::line_count, 1);
-    EXPECT_EQ(shell::loaded_entry, 0);
+    EXPECT_EQ(shell::shell_state.line_count, 1);
+    EXPECT_EQ(shell::shell_state.loaded_entry, 0);
     for (int row = 2; row <= 18; ++row) EXPECT_EQ(m->row_text(row).substr(2, 77), std::string(77, ' ')) << row;
     EXPECT_EQ(m->row_text(21).substr(21, 7), "Picture");
 }

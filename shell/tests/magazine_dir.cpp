@@ -2,13 +2,18 @@
 
 #include <filesystem>
 
+#include "machine/fresh_program.h"
 #include "machine/pc.h"
 #include "shell/catalogue.h"
 #include "shell/launch.h"
 #include "shell/menu.h"
+#include "shell/shell_state.h"
 #include "shell/viewer.h"
 
 namespace shell_test {
+
+// Every test starts from a fresh shell.
+const bool fresh_shell = pc::testing::reset_before_each_test(shell::reset_shell_state);
 
 std::string dos_text(const std::vector<std::string>& lines, bool ctrl_z) {
     std::string out;
@@ -75,8 +80,8 @@ void menu_ready() {
     pc::video_set_mode(3);
     shell::load_catalogue();
     shell::clear_text();
-    shell::line_count = 0;
-    shell::last_shown = 0;
+    shell::shell_state.line_count = 0;
+    shell::shell_state.last_shown = 0;
     shell::draw_menu_screen();
     shell::show_entry_info();
 }

@@ -9,6 +9,7 @@
 #include "shell/launch.h"
 #include "shell/main_flow.h"
 #include "shell/menu.h"
+#include "shell/shell_state.h"
 #include "shell/viewer.h"
 
 using namespace shell_test;
@@ -39,7 +40,7 @@ TEST(MenuFields, TitleAuthorTypeAndNumberInTheirPlaces) {
         EXPECT_EQ(m.row_text(21).substr(52, 13), "Text         ");
         for (int c = 22; c <= 40; ++c) EXPECT_EQ(m.attr_at(c, 21), 15) << c;
         for (int c = 5; c <= 7; ++c) EXPECT_EQ(m.attr_at(c, 22), 0x5F) << c;
-        shell::current_entry = 2;
+        shell::shell_state.current_entry = 2;
         shell::show_entry_info();
         second_title = m.row_text(21).substr(21, 19);
         second_author = m.row_text(23).substr(24, 15);
@@ -48,7 +49,7 @@ TEST(MenuFields, TitleAuthorTypeAndNumberInTheirPlaces) {
         EXPECT_EQ(m.attr_at(25, 23), 1);  // no author: a black field
         EXPECT_EQ(m.attr_at(58, 21), 15);
         EXPECT_EQ(m.attr_at(59, 21), 1);
-        shell::current_entry = 250;
+        shell::shell_state.current_entry = 250;
         shell::show_entry_info();
         last_number = m.row_text(22).substr(4, 3);
         EXPECT_EQ(m.row_text(21).substr(52, 13), std::string(13, ' '));  // type -1: no label
@@ -72,7 +73,7 @@ TEST(MenuClock, LeadingZerosAndTheViewerColourAfterwards) {
     uint8_t attr = 0;
     m.run([&] {
         menu_ready();
-        shell::text_colour = 0x2E;
+        shell::shell_state.text_colour = 0x2E;
         shell::draw_clock();
         attr = pc::con_get_attr();
         return 0;
@@ -104,7 +105,7 @@ protected:
             menu_ready();
             shell::open_text_entry();
             shell::main_loop();
-            entry = shell::current_entry;
+            entry = shell::shell_state.current_entry;
             return 0;
         });
         return entry;
@@ -133,7 +134,7 @@ TEST_F(MenuKeys, EnterOnTheTextOnShowDoesNothing) {
         return 0;
     }), 0);
     EXPECT_EQ(m.run([&] {
-        shell::running = 1;
+        shell::shell_state.running = 1;
         m.set_keys("{Right}{Enter}{Esc}");
         shell::main_loop();
         return 0;
@@ -153,7 +154,7 @@ TEST_F(MenuKeys, TheHelpScreenPutsTheScreenBackExactly) {
         return 0;
     });
     EXPECT_EQ(after, before);
-    EXPECT_EQ(shell::last_key, ' ');
+    EXPECT_EQ(shell::shell_state.last_key, ' ');
     auto help = pc::testing::read_bytes(during);
     ASSERT_EQ(help.size(), 4000u);
     EXPECT_EQ(dump_row(help, 6, 12, 26), "Left and Right cursor keys");
@@ -177,10 +178,13 @@ TEST_F(MenuKeys, TheQuitBarWaitsForTheSweepAndPutsTheTopRowBack) {
     });
     // 46 characters there and back at 15 ms each.
     EXPECT_GE(took, 1'380'000'000u);
-    EXPECT_EQ(shell::running, 1);
+    EXPECT_EQ(shell::shell_state.running, 1);
     // All but the clock, which may have moved on.
-    for (size_t i = 0; i < 4000; ++i)
-        if (i / 160 != 22 || i % 160 < 51 * 2 || i % 160 >= 59 * 2) ASSERT_EQ(after[i], before[i]) << i;
+    for (size_t i = 0; i < 4000; ++i) {
+        if (i / 160 != 22 || i % 160 < 51 * 2 || i % 160 >= 59 * 2) {
+            ASSERT_EQ(after[i], before[i]) << i;
+        }
+    }
     auto bar = pc::testing::read_bytes(during);
     ASSERT_EQ(bar.size(), 4000u);
     EXPECT_EQ(dump_row(bar, 1, 5, 46), "Press ESC to quit or any other key to continue");

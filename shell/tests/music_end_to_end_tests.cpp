@@ -13,6 +13,7 @@
 #include "machine/testing.h"
 #include "magazine_dir.h"
 #include "shell/music.h"
+#include "shell/shell_state.h"
 
 using namespace shell_test;
 namespace fs = std::filesystem;
@@ -25,7 +26,8 @@ std::string trimmed_row(pc::testing::Machine& m, int row) {
 }
 
 // The machine's own kit with the magazine's driver files and module: the
-// Sound Blaster 16 plays, the others fail as their cards are not there.
+// Sound Blaster drivers play on the machine's Sound Blaster 16, the others
+// fail as their cards are not there.
 TEST(MusicEndToEnd, TheMachinesKitWithTheMagazinesDrivers) {
     MagazineDir dir;
     dir.write_magazine(some_authors(), {{"One", "A.TXT", 1, 0}});
@@ -37,7 +39,7 @@ TEST(MusicEndToEnd, TheMachinesKitWithTheMagazinesDrivers) {
         const char* message;  // nullptr: it plays
     };
     const std::vector<Case> cases = {
-        {"1xxx", "Sound device does not respond"}, {"2xxx", nullptr},
+        {"1xxx", "Base I/O address autodetection failure"}, {"2xxx", nullptr},
         {"4xx4", "DMA channel not supported"},      {"5xx4", nullptr},
         {"52xx", nullptr},                          {"54xx", "Sound device does not respond"},
         {"6xxx", "MVSOUND.SYS not loaded"},
@@ -57,7 +59,7 @@ TEST(MusicEndToEnd, TheMachinesKitWithTheMagazinesDrivers) {
         } else {
             EXPECT_EQ(code, 0) << c.keys;
             EXPECT_TRUE(playing) << c.keys;
-            EXPECT_EQ(shell::channel_count, 4) << c.keys;
+            EXPECT_EQ(shell::shell_state.channel_count, 4) << c.keys;
         }
     }
 }
@@ -102,30 +104,65 @@ TEST(MusicEndToEnd, TheMusicPlaysThroughTheIntroProgramsAndStopsAtTheFarewell) {
     EXPECT_EQ(loudness(wav, seconds - 1.5, seconds), 0);  // stopped before the closing picture
 }
 
-// pcrun's --sound-card puts another card in the machine: with a Gravis
-// Ultrasound the Sound Blaster 16 driver finds no card, the GUS driver does.
+// pcrun's --sound-card puts another card in the machine, and each of the
+// set-up's driver messages comes from the card that causes it.
+TEST(MusicEndToEnd, EachDriverMessageOnTheCardThatCausesIt) {
+    MagazineDir dir;
+    for (const auto& e : fs::directory_iterator(MAGAZINE_DIR))
+        if (e.is_regular_file())
+            fs::copy_file(e.path(), dir.path() + "/" + e.path().filename().string(),
+                          fs::copy_options::overwrite_existing);
+    struct Case {
+        const char* card;     // pcrun's options for the machine's card
+        const char* answers;  // card, port, IRQ and DMA menus
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--sound-card sb16", "6xxx", "MVSOUND.SYS not loaded"},
+        {"--sound-card pas --mvsound no", "6xxx", "MVSOUND.SYS not loaded"},
+        {"--sound-card sbpro", "4234", "DMA channel not supported"},
+        {"--sound-card gus", "5xxx", "Base I/O address autodetection failure"},
+        {"--sound-card sb16:280,5,1", "5xxx", "Base I/O address autodetection failure"},
+        {"--sound-card gus", "52xx", "Sound device does not respond"},
+        {"--sound-card sb16", "524x", "Sound device does not respond"},
+        {"--sound-card sb16:220,10,1", "52xx", "IRQ level autodetection failure"},
+        {"--sound-card sb16:220,5,0", "523x", "DMA channel autodetection failure"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.card) + " " + c.answers);
+        dir.write("keys.txt", std::string("ny") + c.answers);
+        const auto run = pc::testing::run_pcrun(
+            std::string("--headless --virtual-time --timeout 60 ") + c.card + " --keys keys.txt --dump-text d.bin calshell",
+            dir.path());
+        EXPECT_EQ(run.code, 1) << run.output;
+        const std::string dump = pc::testing::read_file(dir.path() + "/d.bin");
+        std::string text;
+        for (size_t i = 0; i < dump.size(); i += 2) text += dump[i];
+        EXPECT_NE(text.find(c.message), std::string::npos);
+    }
+}
+
+// Cards that the kit finds play: the intro's Esc, then the run times out
+// with the music on.
 TEST(MusicEndToEnd, TheSoundCardOptionChoosesTheMachinesCard) {
     MagazineDir dir;
     for (const auto& e : fs::directory_iterator(MAGAZINE_DIR))
         if (e.is_regular_file())
             fs::copy_file(e.path(), dir.path() + "/" + e.path().filename().string(),
                           fs::copy_options::overwrite_existing);
-    dir.write("keys.txt", "ny5xxx");
-    auto run = pc::testing::run_pcrun(
-        "--headless --virtual-time --timeout 60 --sound-card gus --keys keys.txt --dump-text d.bin calshell", dir.path());
-    EXPECT_EQ(run.code, 1) << run.output;
-    const std::string dump = pc::testing::read_file(dir.path() + "/d.bin");
-    std::string text;
-    for (size_t i = 0; i < dump.size(); i += 2) text += dump[i];
-    EXPECT_NE(text.find("Sound device does not respond"), std::string::npos);
-
-    dir.write("keys.txt", "ny1xxx{Esc}");  // the GUS driver plays; the intro's Esc, then the run times out
-    run = pc::testing::run_pcrun(
-        "--headless --virtual-time --timeout 20 --sound-card gus --keys keys.txt calshell", dir.path());
-    EXPECT_EQ(run.code, 124) << run.output;
-
+    for (const char* c : {"--sound-card gus ny1xxx", "--sound-card pas ny6123", "--sound-card sbpro:240,7,3 ny4xxx"}) {
+        SCOPED_TRACE(c);
+        const std::string options(c);
+        const size_t blank = options.rfind(' ');
+        dir.write("keys.txt", options.substr(blank + 1) + "{Esc}");
+        const auto run = pc::testing::run_pcrun(
+            "--headless --virtual-time --timeout 8 " + options.substr(0, blank) +
+                " --keys keys.txt --record-audio m.wav calshell",
+            dir.path());
+        EXPECT_EQ(run.code, 124) << run.output;
+        EXPECT_GT(loudness(pc::testing::read_file(dir.path() + "/m.wav"), 2, 6), 500);
+    }
     EXPECT_EQ(pc::testing::run_pcrun("--headless --sound-card sb64 calshell", dir.path()).code, 2);
 }
 
 }  // namespace
-

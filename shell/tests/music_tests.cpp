@@ -13,6 +13,7 @@
 #include "magazine_dir.h"
 #include "shell/main_flow.h"
 #include "shell/music.h"
+#include "shell/shell_state.h"
 
 using namespace shell_test;
 
@@ -135,7 +136,7 @@ TEST_F(Music, TheFourMenusTheirLinesAndTheCallsInOrder) {
     EXPECT_EQ(kit.calls, (std::vector<std::string>{"load_driver GLOMBA.048 0 45 4096 65535 255 255", "ems_present",
                                                    "load_module M 0 0", "open_mixer 4 0", "play_module",
                                                    "release_driver"}));  // the exit handler, at the program's end
-    EXPECT_EQ(shell::channel_count, 4);
+    EXPECT_EQ(shell::shell_state.channel_count, 4);
 }
 
 TEST_F(Music, MenuKeysGiveTheirValuesAndAnyOtherKeyAutoDetect) {
@@ -157,16 +158,16 @@ TEST_F(Music, MenuKeysGiveTheirValuesAndAnyOtherKeyAutoDetect) {
     for (const Case& c : cases) {
         pc::testing::Machine m(dir.options(c.keys));
         m.run([] {
-            shell::ask_sound_card(shell::driver_file);
-            shell::base_port = shell::ask_base_port();
-            shell::irq_line = shell::ask_irq();
-            shell::dma_channel = shell::ask_dma_channel();
+            shell::ask_sound_card(shell::shell_state.driver_file);
+            shell::shell_state.base_port = shell::ask_base_port();
+            shell::shell_state.irq_line = shell::ask_irq();
+            shell::shell_state.dma_channel = shell::ask_dma_channel();
             return 0;
         });
-        EXPECT_STREQ(shell::driver_file, c.driver) << c.keys;
-        EXPECT_EQ(shell::base_port, c.base) << c.keys;
-        EXPECT_EQ(shell::irq_line, c.irq) << c.keys;
-        EXPECT_EQ(shell::dma_channel, c.dma) << c.keys;
+        EXPECT_STREQ(shell::shell_state.driver_file, c.driver) << c.keys;
+        EXPECT_EQ(shell::shell_state.base_port, c.base) << c.keys;
+        EXPECT_EQ(shell::shell_state.irq_line, c.irq) << c.keys;
+        EXPECT_EQ(shell::shell_state.dma_channel, c.dma) << c.keys;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "magazine_dir.h"
 #include "shell/catalogue.h"
 #include "shell/main_flow.h"
+#include "shell/shell_state.h"
 #include "shell/viewer.h"
 
 using namespace shell_test;
@@ -113,14 +114,15 @@ TEST_F(Viewer, AtMost400LinesAreRead) {
     std::vector<std::string> text;
     for (int i = 1; i <= 410; ++i) text.push_back("line " + std::to_string(i));
     open(text);
-    EXPECT_EQ(shell::line_count, 400);
-    EXPECT_EQ(std::string(shell::text_lines[400].text, shell::text_lines[400].length), "line 400");
+    EXPECT_EQ(shell::shell_state.line_count, 400);
+    const shell::TextLine& last = shell::shell_state.text_lines[400];
+    EXPECT_EQ(std::string(last.text, last.length), "line 400");
 }
 
 TEST_F(Viewer, AnEmptyFileIsOneEmptyLine) {
     open({});
-    EXPECT_EQ(shell::line_count, 1);
-    EXPECT_EQ(shell::last_shown, 1);
+    EXPECT_EQ(shell::shell_state.line_count, 1);
+    EXPECT_EQ(shell::shell_state.last_shown, 1);
 }
 
 // 60 lines; colour codes on some lines, one in the middle of line 40.
@@ -145,7 +147,7 @@ TEST_F(Viewer, PagingDownAndBackShowsEachPageInTheSameColours) {
         third_page = window();
         shell::show_previous_page();
         second_page_up = window();
-        EXPECT_EQ(shell::last_shown, 34);
+        EXPECT_EQ(shell::shell_state.last_shown, 34);
     });
     EXPECT_EQ(second_page_up, second_page_down);
     EXPECT_NE(third_page, second_page_down);
@@ -164,13 +166,13 @@ TEST_F(Viewer, ThePageStartsInTheColourOfTheLastCodeAbove) {
 
 TEST_F(Viewer, ScrollingUpOntoAMidLineCodeDrawsTheLineStartInThatColour) {
     open(coloured_text(), shell::type_text, [] {
-        shell::last_shown = 23;  // window shows 24 to 40 after the page
+        shell::shell_state.last_shown = 23;  // window shows 24 to 40 after the page
         shell::show_page();
-        EXPECT_EQ(shell::last_shown, 40);
+        EXPECT_EQ(shell::shell_state.last_shown, 40);
         for (int i = 0; i < 17; ++i) shell::scroll_down();  // down to line 57
-        EXPECT_EQ(shell::last_shown, 57);
+        EXPECT_EQ(shell::shell_state.last_shown, 57);
         shell::scroll_up();  // line 40 back on row 1
-        EXPECT_EQ(shell::last_shown, 56);
+        EXPECT_EQ(shell::shell_state.last_shown, 56);
     });
     EXPECT_EQ(row_text(1).substr(0, 9), "start end");
     EXPECT_EQ(cell(1, 1).attr, 12);
@@ -179,7 +181,7 @@ TEST_F(Viewer, ScrollingUpOntoAMidLineCodeDrawsTheLineStartInThatColour) {
 
 TEST_F(Viewer, ScrollDownAddsTheNextLineAtTheBottom) {
     open(coloured_text(), shell::type_text, [] { shell::scroll_down(); });
-    EXPECT_EQ(shell::last_shown, 18);
+    EXPECT_EQ(shell::shell_state.last_shown, 18);
     EXPECT_EQ(row_text(1).substr(0, 6), "line 2");
     EXPECT_EQ(row_text(17).substr(0, 7), "line 18");
     EXPECT_EQ(cell(1, 17).attr, 12);
@@ -191,9 +193,9 @@ TEST_F(Viewer, ShortTextsIgnoreDownPgDnAndEndAndPgUpRedrawsTheFirstPage) {
     open({"^014one", "two", "three"}, shell::type_text, [&] {
         // The main loop's keys, with capital Q as PgDn and O as End.
         m->set_keys("{Down}{PgDn}{End}Q{PgUp}{Esc}");
-        shell::running = 1;
+        shell::shell_state.running = 1;
         shell::main_loop();
-        shown.push_back(shell::last_shown);
+        shown.push_back(shell::shell_state.last_shown);
     });
     EXPECT_EQ(shown.at(0), 3);
     EXPECT_EQ(row_text(1).substr(0, 3), "one");
@@ -205,18 +207,18 @@ TEST_F(Viewer, CapitalLettersActAsTheirScanCodes) {
     for (int i = 1; i <= 60; ++i) text.push_back("line " + std::to_string(i));
     int16_t after_q = 0, after_o = 0, after_g = 0;
     open(text, shell::type_text, [&] {
-        shell::running = 1;
+        shell::shell_state.running = 1;
         m->set_keys("Q{Esc}");
         shell::main_loop();
-        after_q = shell::last_shown;
-        shell::running = 1;
+        after_q = shell::shell_state.last_shown;
+        shell::shell_state.running = 1;
         m->set_keys("O{Esc}");
         shell::main_loop();
-        after_o = shell::last_shown;
-        shell::running = 1;
+        after_o = shell::shell_state.last_shown;
+        shell::shell_state.running = 1;
         m->set_keys("G{Esc}");
         shell::main_loop();
-        after_g = shell::last_shown;
+        after_g = shell::shell_state.last_shown;
     });
     EXPECT_EQ(after_q, 34);
     EXPECT_EQ(after_o, 60);

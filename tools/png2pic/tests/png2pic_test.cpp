@@ -170,8 +170,10 @@ TEST(Pic2Png, RefusesShortFilesAndValuesAboveTheDacRange) {
     static Picture p;
 
     std::vector<uint8_t> shorter(pic.begin(), pic.end() - 1);
-    { std::ofstream(temp_path("short.pic"), std::ios::binary).write((const char*)shorter.data(), shorter.size()); }
-    EXPECT_FALSE(picture_file::read_pic(temp_path("short.pic"), p, error));
+    // Not "short.pic": the converter's test expects that name never written.
+    const std::string short_pic = temp_path("one_byte_short.pic");
+    { std::ofstream(short_pic, std::ios::binary).write((const char*)shorter.data(), shorter.size()); }
+    EXPECT_FALSE(picture_file::read_pic(short_pic, p, error));
     EXPECT_NE(error.find("64777 bytes, must be at least 64778"), std::string::npos) << error;
 
     pic[10 + 5] = 64;
