@@ -3,7 +3,9 @@
 //   SPRITES.FLI  balls moving over a textured backdrop: line-compressed
 //                frames of many short copies, runs and skips;
 //   BANDS.FLI    colour bands sweeping the whole screen: byte-run frames;
-//   NOISE.FLI    a new random picture every frame: uncompressed frames.
+//   NOISE.FLI    a new random picture every frame: uncompressed frames;
+//   PAN.FLI      the top of a dithered picture panning by a pixel a frame:
+//                line-compressed rows of many packets in a pattern.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "tools/flimake/fli_writer.h"
+#include "tools/flimake/generators.h"
 
 namespace {
 
@@ -81,6 +84,15 @@ std::vector<Picture> noise() {
     return frames;
 }
 
+std::vector<Picture> pan() {
+    const Picture& scene = flimake::pelton_frames()[0];
+    std::vector<Picture> frames(frame_count, scene);
+    for (int f = 0; f < frame_count; ++f)
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 320; ++x) frames[f].pixels[y * 320 + x] = scene.pixels[y * 320 + (x + f) % 320];
+    return frames;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,7 +103,7 @@ int main(int argc, char** argv) {
     const struct {
         const char* name;
         std::vector<Picture> (*make)();
-    } files[] = {{"SPRITES.FLI", sprites}, {"BANDS.FLI", bands}, {"NOISE.FLI", noise}};
+    } files[] = {{"SPRITES.FLI", sprites}, {"BANDS.FLI", bands}, {"NOISE.FLI", noise}, {"PAN.FLI", pan}};
     for (const auto& f : files) {
         std::string error, path = std::string(argv[1]) + "/" + f.name;
         if (!flimake::write_file(path, flimake::make_fli(f.make(), 4), error)) {
