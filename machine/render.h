@@ -4,6 +4,8 @@
 // come from the time).
 #pragma once
 
+#include "machine/not_for_programs.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
