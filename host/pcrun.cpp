@@ -51,6 +51,7 @@ enum class Takes {
     path,     // a file name (not empty)
     seconds,  // a number of seconds: digits, optionally a fraction (60, 2.5)
     clock,    // a time of day HH:MM:SS
+    date,     // a day YYYY-MM-DD
     choice,   // one of the names in Option::choices
     sound_card,  // CARD[:PORT,IRQ,DMA]
 };
@@ -64,6 +65,7 @@ struct Value {
     std::string text;  // as given
     uint64_t ns = 0;   // seconds, in nanoseconds
     int number = 0;    // a clock as seconds since midnight; a choice's value
+    pc::DosDate date{};
     pc::SoundCard card{};
     std::string why;   // what a refused value should have been, when more can be said than wanted()
 };
@@ -96,6 +98,10 @@ const Option options[] = {
      [](Settings& s, const Value&) { s.config.virtual_time = true; }},
     {"--clock", Takes::clock, "HH:MM:SS", "time of day at start (default: the host's)",
      [](Settings& s, const Value& v) { s.config.clock_seconds = v.number; }},
+    {"--date", Takes::date, "YYYY-MM-DD",
+     "the date DOS gives programs (default: the host's; with\n"
+     "--virtual-time 2026-12-24)",
+     [](Settings& s, const Value& v) { s.config.date = v.date; }},
     {"--keys", Takes::path, "FILE", "a key script (below)",
      [](Settings& s, const Value& v) { s.keys_file = v.text; }},
     {"--snapshot", Takes::path, "FILE", "PNG of what the monitor shows at the end",
@@ -237,6 +243,7 @@ std::string wanted(const Option& o) {
     case Takes::path: return "a file name";
     case Takes::seconds: return "a number of seconds (such as 60 or 2.5, at most a year)";
     case Takes::clock: return "a time of day HH:MM:SS (00:00:00 to 23:59:59)";
+    case Takes::date: return "a day YYYY-MM-DD (1980-01-01 to 2099-12-31)";
     case Takes::choice: break;
     case Takes::sound_card: return "a sound card: " + pc::sound_card_names();
     }
@@ -254,6 +261,7 @@ bool parse_value(const Option& o, const std::string& text, Value& v) {
     case Takes::path: return !text.empty();
     case Takes::seconds: return parse_seconds(text, v.ns);
     case Takes::clock: return parse_clock(text, v.number);
+    case Takes::date: return pc::parse_dos_date(text, v.date);
     case Takes::sound_card: return pc::parse_sound_card(text, v.card, v.why);
     case Takes::choice:
         for (const Choice* c = o.choices; c->name; ++c)

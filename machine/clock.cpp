@@ -13,6 +13,8 @@ uint8_t bcd(int v) { return uint8_t((v / 10) << 4 | (v % 10)); }
 
 }  // namespace
 
+DosDate machine_date() { return DosDate{S->date_year, S->date_month, S->date_day}; }
+
 uint32_t bios_ticks() {
     service(Poll::clock);
     uint32_t t;
@@ -62,10 +64,12 @@ uint16_t int1a_time(Registers& r) {
         r.dx = word(bcd(t.second), 0);
         return flag_interrupt;
     }
-    case 0x04:
-        r.cx = 0x2026;
-        r.dx = 0x1224;
+    case 0x04: {
+        const DosDate date = machine_date();
+        r.cx = word(bcd(date.year / 100), bcd(date.year % 100));
+        r.dx = word(bcd(date.month), bcd(date.day));
         return flag_interrupt;
+    }
     default:
         return flag_interrupt | flag_carry;
     }

@@ -303,7 +303,13 @@ uint16_t int21_dos(Registers& r) {
         return flag_interrupt;
     }
     case 0x25: set_vector(al, uint32_t(r.ds) << 16 | r.dx); return flag_interrupt;
-    case 0x2A: r.cx = 2026; r.dx = 0x0C18; r.ax = word(ah, 4); return flag_interrupt;
+    case 0x2A: {
+        const DosDate date = machine_date();
+        r.cx = date.year;
+        r.dx = word(date.month, date.day);
+        r.ax = word(ah, day_of_week(date));
+        return flag_interrupt;
+    }
     case 0x2C: {
         DosTime t = dos_get_time();
         r.cx = word(t.hour, t.minute);

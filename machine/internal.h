@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "machine/dos_date.h"
 #include "machine/pc.h"
 #include "machine/state.h"
 
@@ -126,6 +127,9 @@ void run_exit_handlers();
 void soundkit_init_process();  // the sound kit as a new program finds it: nothing loaded
 [[noreturn]] void terminate_process(int code);
 void write_host_stream(int fd, const char* data, size_t n);
+
+// The run's date (RunConfig::date, as the machine was made).
+DosDate machine_date();
 
 // Key script directives that write files.
 void write_snapshot(const std::string& path);

@@ -46,6 +46,12 @@ SharedState* create_machine(const RunConfig& config, int& fd) {
     S->version = state_version;
     S->headless = config.headless;
     S->virtual_time = config.virtual_time;
+    const DosDate date = valid_dos_date(config.date) ? config.date
+                         : config.virtual_time        ? fixed_dos_date
+                                                      : host_dos_date();
+    S->date_year = date.year;
+    S->date_month = date.month;
+    S->date_day = date.day;
     S->record_audio = config.record_audio;
     std::snprintf(S->system_dir, sizeof S->system_dir, "%s", config.system_dir.c_str());
     S->real_base_ns = host_clock_ns();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "machine/dos_date.h"
 #include "machine/sound_cards.h"
 #include "machine/state.h"
 
@@ -18,6 +19,7 @@ struct RunConfig {
     bool headless = false;
     bool virtual_time = false;
     int clock_seconds = -1;     // time of day at start; -1: the host's
+    DosDate date;               // unset: the host's in real time, fixed_dos_date under virtual time
     std::string keys;           // key script text
     uint64_t timeout_ns = 0;    // machine time; 0: none
     bool record_audio = false;

@@ -198,6 +198,8 @@ struct SharedState {
     char system_dir[512];     // host folder of the machine's own programs (drive Z:)
     int32_t dac_log_fd;       // -1, or the open file that gets a line for each DAC register written
     uint8_t dac_log_failed;   // a line could not be written
+    uint16_t date_year;       // the date DOS and the real-time clock answer
+    uint8_t date_month, date_day;
 
     // Clocks. Real time: machine time = host monotonic - real_base_ns.
     int64_t real_base_ns;

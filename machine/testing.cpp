@@ -28,6 +28,7 @@ Machine::Machine(const Options& options) : impl_(new Impl) {
     config.headless = true;
     config.virtual_time = options.virtual_time;
     config.clock_seconds = options.clock_h * 3600 + options.clock_m * 60 + options.clock_s;
+    config.date = options.date;
     config.keys = options.keys;
     config.timeout_ns = uint64_t(options.timeout_seconds * 1e9);
     const char* system = std::getenv("PCMACHINE_SYSTEM_DIR");

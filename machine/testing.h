@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/dos_date.h"
 #include "machine/state.h"
 
 namespace pc::testing {
@@ -19,6 +20,7 @@ namespace pc::testing {
 struct Options {
     bool virtual_time = true;
     int clock_h = 12, clock_m = 0, clock_s = 0;
+    DosDate date;               // unset: as pcrun, the fixed date under virtual time
     std::string keys;           // key script, as pcrun --keys reads it
     std::string directory;      // host folder that is the current directory ("" keeps it)
     uint8_t start_mode = 3;     // video mode set before the program runs

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "machine/test_support.h"
 
@@ -26,6 +27,14 @@ const Refused refused[] = {
     {"--clock 12:60:00", "--clock"},
     {"--clock 12:00", "--clock"},
     {"--clock noon", "--clock"},
+    {"--date 2026-13-01", "--date"},
+    {"--date 2026-02-29", "--date"},
+    {"--date 2026-04-31", "--date"},
+    {"--date 1979-12-31", "--date"},
+    {"--date 2100-01-01", "--date"},
+    {"--date 26-12-24", "--date"},
+    {"--date 2026-1-5", "--date"},
+    {"--date 2026/12/24", "--date"},
     {"--sound-card adlib", "--sound-card"},
     {"--sound-card sbpro:220,5,5", "--sound-card"},
     {"--sound-card sb16:2x0,5,1", "--sound-card"},
@@ -50,7 +59,7 @@ TEST(PcrunOptions, RefusesBadValuesWithOneLineAndExitCode2) {
 }
 
 TEST(PcrunOptions, RefusesAnOptionWithoutItsValue) {
-    for (const char* option : {"--timeout", "--clock", "--sound-card", "--snapshot"}) {
+    for (const char* option : {"--timeout", "--clock", "--date", "--sound-card", "--snapshot"}) {
         SCOPED_TRACE(option);
         const auto run = run_pcrun(std::string("--headless ") + option);
         EXPECT_EQ(run.code, 2);
@@ -60,7 +69,7 @@ TEST(PcrunOptions, RefusesAnOptionWithoutItsValue) {
 
 TEST(PcrunOptions, TakesGoodValuesInBothForms) {
     for (const char* arguments : {"--timeout 60", "--timeout=2.5", "--timeout 0", "--clock 23:59:59",
-                                  "--clock=9:30:00", "--sound-card gus", "--sound-card=none",
+                                  "--clock=9:30:00", "--date 2000-02-29", "--date=2099-12-31", "--sound-card gus", "--sound-card=none",
                                   "--sound-card sbpro:240,7,3", "--sound-card pas --mvsound no"}) {
         SCOPED_TRACE(arguments);
         const auto run = run_pcrun(std::string("--headless --virtual-time ") + arguments + " " + CHILD_PROGRAM + " 3");
@@ -69,10 +78,19 @@ TEST(PcrunOptions, TakesGoodValuesInBothForms) {
     }
 }
 
+TEST(PcrunOptions, TheDateReachesThePrograms) {
+    // The child ends with the day of the month DOS answers.
+    for (const auto& [arguments, day] : {std::pair{"--date 2026-03-07", 7}, std::pair{"", 24}}) {
+        SCOPED_TRACE(arguments);
+        const auto run = run_pcrun(std::string("--headless --virtual-time ") + arguments + " " + CHILD_PROGRAM + " date");
+        EXPECT_EQ(run.code, day) << run.output;
+    }
+}
+
 TEST(PcrunOptions, HelpListsEveryOptionWithItsValue) {
     const auto run = run_pcrun("--help");
     EXPECT_EQ(run.code, 0);
-    for (const char* line : {"  --timeout SECONDS    of machine time", "  --clock HH:MM:SS     time of day",
+    for (const char* line : {"  --timeout SECONDS    of machine time", "  --clock HH:MM:SS     time of day", "  --date YYYY-MM-DD    the date DOS gives programs",
                              "  --sound-card CARD    the machine's sound card", "  --headless           no window",
                              "                       sb10, gus, pas or none, at its usual settings, or as\n",
                              "  --mvsound yes|no     whether the Pro Audio Spectrum's"})

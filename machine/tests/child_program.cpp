@@ -1,7 +1,7 @@
 // A program the loader tests start: writes its tail into text memory row 2
 // and ends with the number the tail begins with ("carried": shows the
-// block its file carries on row 3 and ends with its length; "dac wait" sets
-// mode 13h first).
+// block its file carries on row 3 and ends with its length; "date": ends
+// with the day of the month DOS gives; "dac wait" sets mode 13h first).
 #include <cstdlib>
 #include <cstring>
 
@@ -29,6 +29,12 @@ int dos_main() {
         tail += 4;
     }
     if (std::strncmp(tail, "wait", 4) == 0) pc::keyboard_read();
+    if (std::strncmp(tail, "date", 4) == 0) {
+        pc::Registers r, out;
+        r.ax = 0x2A00;
+        pc::call_interrupt(0x21, r, out);
+        return pc::low(out.dx);
+    }
     if (std::strncmp(tail, "carried", 7) == 0) {
         // The carried block on row 3, its length as the exit code.
         const pc::CarriedData data = pc::carried_data();

@@ -273,6 +273,77 @@ TEST(Clock, TheTimeOfDayStartsAtTheClockGiven) {
     });
 }
 
+// What DOS (INT 21h function 2Ah) and the real-time clock (INT 1Ah
+// function 04h, in BCD) answer for the run's date.
+struct DateAnswer {
+    uint16_t year;
+    uint8_t month, day, weekday;  // weekday 0 Sunday
+    uint16_t rtc_cx, rtc_dx;
+};
+
+DateAnswer date_answer() {
+    DateAnswer a{};
+    pc::Registers r, out;
+    r.ax = 0x2A00;
+    pc::call_interrupt(0x21, r, out);
+    a.year = out.cx;
+    a.month = pc::high(out.dx);
+    a.day = pc::low(out.dx);
+    a.weekday = pc::low(out.ax);
+    r.ax = 0x0400;
+    pc::call_interrupt(0x1A, r, out);
+    a.rtc_cx = out.cx;
+    a.rtc_dx = out.dx;
+    return a;
+}
+
+TEST(Clock, DosAndTheRealTimeClockAnswerTheRunsDate) {
+    struct Case {
+        pc::DosDate date;  // unset: the default under virtual time
+        DateAnswer want;
+    };
+    const Case cases[] = {
+        {{}, {2026, 12, 24, 4, 0x2026, 0x1224}},
+        {{1980, 1, 1}, {1980, 1, 1, 2, 0x1980, 0x0101}},
+        {{2000, 2, 29}, {2000, 2, 29, 2, 0x2000, 0x0229}},
+        {{2024, 3, 1}, {2024, 3, 1, 5, 0x2024, 0x0301}},
+        {{2099, 12, 31}, {2099, 12, 31, 4, 0x2099, 0x1231}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.want.year);
+        pc::testing::Options o;
+        o.date = c.date;
+        Machine m(o);
+        m.run([&] {
+            const DateAnswer a = date_answer();
+            EXPECT_EQ(a.year, c.want.year);
+            EXPECT_EQ(a.month, c.want.month);
+            EXPECT_EQ(a.day, c.want.day);
+            EXPECT_EQ(a.weekday, c.want.weekday);
+            EXPECT_EQ(a.rtc_cx, c.want.rtc_cx);
+            EXPECT_EQ(a.rtc_dx, c.want.rtc_dx);
+            return 0;
+        });
+    }
+}
+
+TEST(Clock, InRealTimeTheDateIsTheHosts) {
+    pc::testing::Options o;
+    o.virtual_time = false;
+    const pc::DosDate before = pc::host_dos_date();
+    Machine m(o);
+    DateAnswer a{};
+    m.run([&] {
+        a = date_answer();
+        return 0;
+    });
+    const pc::DosDate after = pc::host_dos_date();
+    // Midnight may pass between the two looks.
+    auto matches = [&](const pc::DosDate& d) { return a.year == d.year && a.month == d.month && a.day == d.day; };
+    EXPECT_TRUE(matches(before) || matches(after)) << a.year << "-" << int(a.month) << "-" << int(a.day);
+    EXPECT_EQ(a.weekday, pc::day_of_week(pc::DosDate{a.year, a.month, a.day}));
+}
+
 struct ScriptCase {
     const char* script;
     std::vector<uint16_t> codes;
