@@ -33,7 +33,7 @@ void take_screen() {
     uint8_t row, column;
     pc::video_get_cursor(row, column);
     const int columns = pc::video_columns();
-    const int rows = pc::bios_data()[0x84] + 1;  // rows on screen less one, kept by the BIOS
+    const int rows = pc::bios_data()[pc::bda::last_row] + 1;  // rows on screen less one, kept by the BIOS
     uint8_t under_cursor = 0x07;
     if (row < rows && column < columns) {
         const uint8_t* memory = mode == 7 ? pc::mono_text_memory() : pc::text_memory();

@@ -50,7 +50,7 @@ void pause() {
 // As DOS does it: the BIOS clears the whole screen to light grey on black
 // and the cursor goes home.
 void cls() {
-    uint8_t last_row = pc::bios_data()[0x84];  // rows on screen less one
+    uint8_t last_row = pc::bios_data()[pc::bda::last_row];  // rows on screen less one
     if (last_row == 0) last_row = 24;
     pc::Registers in, out;
     in.ax = 0x0600;

@@ -13,7 +13,7 @@ namespace {
 // 80 x 25 colour text with 16-line characters, as mode 3 on a VGA sets it.
 bool in_colour_text_80x25() {
     const uint8_t* bda = pc::bios_data();
-    return pc::video_get_mode() == 3 && pc::video_columns() == 80 && bda[0x84] + 1 == 25 && bda[0x85] == 16;
+    return pc::video_get_mode() == 3 && pc::video_columns() == 80 && bda[pc::bda::last_row] + 1 == 25 && bda[pc::bda::char_height] == 16;
 }
 
 }  // namespace

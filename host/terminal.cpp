@@ -109,7 +109,7 @@ bool picture_changed(const SharedState& s, PictureInputs& last) {
             changed = true;
         }
     };
-    const uint8_t bda[8] = {s.bda[0x49], s.bda[0x4A], s.bda[0x4B], s.bda[0x84], s.bda[0x85], s.bda[0x86], 0, 0};
+    const uint8_t bda[8] = {s.bda[pc::bda::video_mode], s.bda[pc::bda::screen_columns], s.bda[pc::bda::screen_columns + 1], s.bda[pc::bda::last_row], s.bda[pc::bda::char_height], s.bda[pc::bda::char_height + 1], 0, 0};
     keep(last.bda, bda, sizeof bda);
     keep(last.registers, &s.vga, sizeof s.vga);
     keep(last.dac, s.dac.rgb, sizeof s.dac.rgb);

@@ -18,12 +18,12 @@ struct Console {
 };
 Console con;
 
-int cur_col() { return S->bda[0x50] + 1; }
-int cur_row() { return S->bda[0x51] + 1; }
+int cur_col() { return S->bda[bda::cursor_column] + 1; }
+int cur_row() { return S->bda[bda::cursor_row] + 1; }
 
 void set_cursor(int col, int row) {
-    S->bda[0x50] = uint8_t(col - 1);
-    S->bda[0x51] = uint8_t(row - 1);
+    S->bda[bda::cursor_column] = uint8_t(col - 1);
+    S->bda[bda::cursor_row] = uint8_t(row - 1);
     sync_cursor_registers();
 }
 

@@ -100,12 +100,12 @@ bool interrupts_enabled() { return P.interrupts_on; }
 
 void bios_timer_tick() {
     uint32_t ticks;
-    std::memcpy(&ticks, S->bda + 0x6C, 4);
+    std::memcpy(&ticks, S->bda + bda::timer_ticks, 4);
     if (++ticks >= 0x1800B0) {
         ticks = 0;
-        S->bda[0x70] = 1;
+        S->bda[bda::timer_midnight] = 1;
     }
-    std::memcpy(S->bda + 0x6C, &ticks, 4);
+    std::memcpy(S->bda + bda::timer_ticks, &ticks, 4);
     raise_interrupt(0x1C);
 }
 

@@ -32,7 +32,7 @@ uint8_t override_char = 0;
 ScanEntry local_queue[64];
 int local_head = 0, local_count = 0;
 
-uint8_t& shift_flags() { return S->bda[0x17]; }
+uint8_t& shift_flags() { return S->bda[bda::shift_flags]; }
 
 uint16_t buffer_word(uint16_t offset) {
     uint16_t w;
@@ -41,7 +41,7 @@ uint16_t buffer_word(uint16_t offset) {
 }
 void set_buffer_word(uint16_t offset, uint16_t w) { std::memcpy(S->bda + offset, &w, 2); }
 
-uint16_t next_slot(uint16_t p) { return p + 2 >= 0x3E ? 0x1E : uint16_t(p + 2); }
+uint16_t next_slot(uint16_t p) { return p + 2 >= bda::key_buffer_stop ? uint16_t(bda::key_buffer) : uint16_t(p + 2); }
 
 bool is_letter(uint8_t c) { return (c >= 'a' && c <= 'z'); }
 
@@ -125,7 +125,7 @@ uint16_t key_code(uint8_t scan, bool extended) {
 void ctrl_break() {
     keyboard_flush();
     kbd_buffer_put(0x0000);
-    S->bda[0x71] |= 0x80;
+    S->bda[bda::break_flag] |= 0x80;
     P.break_pending = true;
     raise_interrupt(0x1B);
 }
@@ -133,19 +133,19 @@ void ctrl_break() {
 }  // namespace
 
 bool kbd_buffer_put(uint16_t code) {
-    uint16_t tail = buffer_word(0x1C);
+    uint16_t tail = buffer_word(bda::key_buffer_tail);
     uint16_t next = next_slot(tail);
-    if (next == buffer_word(0x1A)) return false;  // full: the key is lost
+    if (next == buffer_word(bda::key_buffer_head)) return false;  // full: the key is lost
     set_buffer_word(tail, code);
-    set_buffer_word(0x1C, next);
+    set_buffer_word(bda::key_buffer_tail, next);
     return true;
 }
 
 bool kbd_buffer_get(uint16_t& code, bool remove) {
-    uint16_t head = buffer_word(0x1A);
-    if (head == buffer_word(0x1C)) return false;
+    uint16_t head = buffer_word(bda::key_buffer_head);
+    if (head == buffer_word(bda::key_buffer_tail)) return false;
     code = buffer_word(head);
-    if (remove) set_buffer_word(0x1A, next_slot(head));
+    if (remove) set_buffer_word(bda::key_buffer_head, next_slot(head));
     return true;
 }
 
@@ -252,7 +252,7 @@ uint16_t keyboard_read() {
     }
 }
 
-void keyboard_flush() { set_buffer_word(0x1A, buffer_word(0x1C)); }
+void keyboard_flush() { set_buffer_word(bda::key_buffer_head, buffer_word(bda::key_buffer_tail)); }
 
 void keyboard_set_rate(uint8_t delay, uint8_t rate) {
     service();

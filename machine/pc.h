@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "machine/bios_data.h"
+
 namespace pc {
 
 // ---------------------------------------------------------------- ports
@@ -27,7 +29,7 @@ uint8_t* far_pointer(uint16_t segment, uint16_t offset);
 uint8_t* text_memory();       // B800:0000
 uint8_t* mono_text_memory();  // B000:0000
 uint8_t* video_memory();      // A000:0000
-uint8_t* bios_data();         // 0040:0000
+uint8_t* bios_data();         // 0040:0000, its fields named in pc::bda
 
 // VGA memory at A000:offset through the graphics controller, for the planar
 // modes: map mask, write modes 0-3, set/reset, rotate, function, bit mask,

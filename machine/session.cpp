@@ -63,13 +63,13 @@ SharedState* create_machine(const RunConfig& config, int& fd) {
     S->vga.scan_lines_400 = 2;
     S->sound_card = config.sound_card;
     uint8_t* b = S->bda;
-    put16(b + 0x10, 0x0021);
-    put16(b + 0x13, 640);
-    put16(b + 0x1A, 0x1E);
-    put16(b + 0x1C, 0x1E);
-    put16(b + 0x80, 0x1E);
-    put16(b + 0x82, 0x3E);
-    S->bda[0x17] = 0x20;  // Num Lock on, as most BIOSes start
+    put16(b + bda::equipment_list, 0x0021);
+    put16(b + bda::memory_kb, 640);
+    put16(b + bda::key_buffer_head, bda::key_buffer);
+    put16(b + bda::key_buffer_tail, bda::key_buffer);
+    put16(b + bda::key_buffer_start, bda::key_buffer);
+    put16(b + bda::key_buffer_end, bda::key_buffer_stop);
+    S->bda[bda::shift_flags] = 0x20;  // Num Lock on, as most BIOSes start
     int seconds = config.clock_seconds >= 0 ? config.clock_seconds : host_time_of_day();
     // Rounded up, so that reading the clock back gives the second set.
     uint64_t ticks = (uint64_t(seconds) * 1193182 + 65535) / 65536;
@@ -82,8 +82,8 @@ SharedState* create_machine(const RunConfig& config, int& fd) {
     S->dac_log_fd = config.dac_log_fd;  // from here on, not the machine's own start
     if (config.text_screen.size() >= 4000) {
         std::memcpy(S->colour_text, config.text_screen.data(), 4000);
-        S->bda[0x50] = 0;
-        S->bda[0x51] = 24;
+        S->bda[bda::cursor_column] = 0;
+        S->bda[bda::cursor_row] = 24;
         sync_cursor_registers();
     }
     size_t n = std::min(config.keys.size(), script_capacity);

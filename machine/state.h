@@ -32,6 +32,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "machine/bios_data.h"
+
 namespace pc {
 
 constexpr uint32_t state_magic = 0x50434D31;  // "PCM1"
@@ -210,7 +212,7 @@ struct SharedState {
     int32_t stop_exit_code;
 
     // Memory.
-    uint8_t bda[256];         // 0040:0000, the BIOS data area
+    uint8_t bda[256];         // 0040:0000, the BIOS data area (its fields: machine/bios_data.h)
     uint8_t vram[vram_size];  // A000h; mode 13h linear view, planes interleaved
     uint8_t mono_text[text_size];    // B000h
     uint8_t colour_text[text_size];  // B800h

@@ -14,7 +14,7 @@ namespace {
 // 160 bytes per row times the rows of the current text mode (25 or 50).
 size_t screen_bytes() {
     // The BIOS keeps the number of rows less one at 0040:0084.
-    int rows = pc::bios_data()[0x84] + 1;
+    int rows = pc::bios_data()[pc::bda::last_row] + 1;
     if (rows < 25 || rows > 50) rows = 25;
     return size_t(rows) * 160;
 }

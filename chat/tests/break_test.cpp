@@ -43,14 +43,14 @@ TEST(CtrlBreak, PendingBeforeATextOfSeveralCharactersWaitsForTheWholeText) {
     EXPECT_EQ(code, 255);
     EXPECT_EQ(m.row_text(7), row_of("Pelton avbryter"));
     EXPECT_EQ(m.row_text(8), row_of("^C"));
-    EXPECT_EQ(m.state().bda[0x51], 8);
+    EXPECT_EQ(m.state().bda[pc::bda::cursor_row], 8);
 }
 
 TEST(CtrlBreak, AFlagLeftByAnEarlierProgramIsForgotten) {
     pc::testing::Machine m;
     m.set_keys("{Enter}{CtrlBreak}");
     m.run([] {
-        pc::bios_data()[0x71] |= 0x80;
+        pc::bios_data()[pc::bda::break_flag] |= 0x80;
         return 0;
     });
     chat_test::ScriptedDraws draws;

@@ -47,8 +47,8 @@ TEST(DogAnswer, ClearsTheScreenOnlyWhenItWouldBeginBelowRow23) {
         EXPECT_EQ(m.attr_at(1, answer_row), 0x09);  // light blue, on black
         EXPECT_EQ(m.attr_at(11, answer_row), c.clears ? 0x09 : 0x4F);
         EXPECT_EQ(m.char_at(1, c.row == 25 ? 24 : 25), c.clears ? ' ' : 'x');
-        EXPECT_EQ(m.state().bda[0x51], answer_row);  // the line ended: next row
-        EXPECT_EQ(m.state().bda[0x50], 0);
+        EXPECT_EQ(m.state().bda[pc::bda::cursor_row], answer_row);  // the line ended: next row
+        EXPECT_EQ(m.state().bda[pc::bda::cursor_column], 0);
     }
 }
 
@@ -62,7 +62,7 @@ TEST(DogAnswer, SlotThirtyTypesNothingAndLeavesTheAnswerRowAsItWas) {
         return 0;
     });
     EXPECT_EQ(m.row_text(14), row_of(""));
-    EXPECT_EQ(m.state().bda[0x51], 14);
+    EXPECT_EQ(m.state().bda[pc::bda::cursor_row], 14);
     EXPECT_EQ(chat_test::script.ranges, std::vector<int>{62});
 }
 
@@ -99,7 +99,7 @@ TEST(Exchange, UserLineBlankRowAnswerBlankRowThenCtrlBreakAtTheNextRead) {
     for (int i = 0; i < 10; ++i) EXPECT_EQ(m.row_text(12 + i), row_of(expected[i])) << "row " << 12 + i;
     EXPECT_EQ(m.attr_at(1, 12), 0x07);
     EXPECT_EQ(m.attr_at(1, 14), 0x09);
-    EXPECT_EQ(m.state().bda[0x51], 20);  // "^C" ended its line: row 21
+    EXPECT_EQ(m.state().bda[pc::bda::cursor_row], 20);  // "^C" ended its line: row 21
 }
 
 TEST(Exchange, CtrlCInTheUserLineIsIgnoredLikeAnyControlCharacter) {

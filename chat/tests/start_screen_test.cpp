@@ -55,8 +55,8 @@ TEST(StartScreen, TextsInTheirRowsAndColours) {
                    {1, 7, 0x04}, {17, 8, 0x04}, {1, 10, 0x09}, {11, 10, 0x09}};
     for (const auto& c : colours) EXPECT_EQ(m.attr_at(c.column, c.row), c.attribute) << c.column << "," << c.row;
     // The first user line begins on row 12; the underline cursor is back.
-    EXPECT_EQ(m.state().bda[0x50], 0);
-    EXPECT_EQ(m.state().bda[0x51], 11);
+    EXPECT_EQ(m.state().bda[pc::bda::cursor_column], 0);
+    EXPECT_EQ(m.state().bda[pc::bda::cursor_row], 11);
     EXPECT_EQ(pc::video_cursor_shape(), 0x0708);
 }
 

@@ -138,8 +138,8 @@ TEST(TypePhrase, CtrlBreakEndsTheRunRightAfterTheNextCharacter) {
         chat_test::wait_log.on_wait = nullptr;
         EXPECT_EQ(code, 255);
         EXPECT_EQ(m.row_text(5), row_of(c.row_after));
-        EXPECT_EQ(m.state().bda[0x51], 5);  // the cursor on the next row
-        EXPECT_EQ(m.state().bda[0x50], 0);
+        EXPECT_EQ(m.state().bda[pc::bda::cursor_row], 5);  // the cursor on the next row
+        EXPECT_EQ(m.state().bda[pc::bda::cursor_column], 0);
     }
 }
 

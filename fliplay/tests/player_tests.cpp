@@ -65,7 +65,7 @@ protected:
         pc::testing::Machine m(options);
         int status = m.run([] { return fli::player_main(pc::dos_command_tail()); }, tail);
         output = m.console_output();
-        mode_after = m.state().bda[0x49];
+        mode_after = m.state().bda[pc::bda::video_mode];
         divisor_after = m.state().pit.ch[0].reload;
         return status;
     }

@@ -40,10 +40,10 @@ TEST(LoadCoolFont, KeepsAnEightyByTwentyFiveColourScreenAndSetsTheModeFromAnyOth
             return 0;
         });
         const uint8_t* bda = m.state().bda;
-        EXPECT_EQ(bda[0x49], 3);
-        EXPECT_EQ(bda[0x4A], 80);
-        EXPECT_EQ(bda[0x84] + 1, 25);
-        EXPECT_EQ(bda[0x85], 16);
+        EXPECT_EQ(bda[pc::bda::video_mode], 3);
+        EXPECT_EQ(bda[pc::bda::screen_columns], 80);
+        EXPECT_EQ(bda[pc::bda::last_row] + 1, 25);
+        EXPECT_EQ(bda[pc::bda::char_height], 16);
         const bool kept = m.row_text(2).rfind("You deserve the k00L font!", 0) == 0;
         EXPECT_EQ(kept, c.text_stays);
         for (int glyph : {0x41, 0x6B, 0x30, 0xDB})

@@ -178,8 +178,8 @@ TEST(Play, WinScreenShowsItsLinesWhereAndInTheColoursTheyShould) {
     EXPECT_EQ(m.attr_at(23, 18), 0x02);
     for (int row : {9, 11, 13, 15, 17, 19}) EXPECT_EQ(m.row_text(row), std::string(80, ' ')) << row;
     // Any answer but Y or y ends with the cursor back and the screen kept.
-    EXPECT_EQ(m.state().bda[0x60], 0x06);
-    EXPECT_EQ(m.state().bda[0x61], 0x05);
+    EXPECT_EQ(m.state().bda[pc::bda::cursor_end_line], 0x06);
+    EXPECT_EQ(m.state().bda[pc::bda::cursor_start_line], 0x05);
 }
 
 TEST(Play, EveryGameCountsItsOwnSwaps) {
@@ -199,8 +199,8 @@ TEST(Play, EscEndsWithAClearedScreenAndTheCursorRestored) {
     Played p = play(m, i_z_m_b_a);
     EXPECT_EQ(p.code, 0);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(m.row_text(row), std::string(80, ' ')) << row;
-    EXPECT_EQ(m.state().bda[0x60], 0x06);
-    EXPECT_EQ(m.state().bda[0x61], 0x05);
+    EXPECT_EQ(m.state().bda[pc::bda::cursor_end_line], 0x06);
+    EXPECT_EQ(m.state().bda[pc::bda::cursor_start_line], 0x05);
 }
 
 TEST(Shuffle, DrawsFromZeroToTheLengthUntilAFreePlaceComes) {
@@ -274,8 +274,8 @@ TEST(FlyIn, AKeyEndsTheProgramAtOnceAndStaysInTheBuffer) {
     EXPECT_GE(took, 300'000'000u);
     EXPECT_LT(took, 330'000'000u);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(m.row_text(row), std::string(80, ' ')) << row;
-    EXPECT_EQ(m.state().bda[0x60], 0x06);
-    EXPECT_EQ(m.state().bda[0x61], 0x05);
+    EXPECT_EQ(m.state().bda[pc::bda::cursor_end_line], 0x06);
+    EXPECT_EQ(m.state().bda[pc::bda::cursor_start_line], 0x05);
     uint16_t waiting = 0;
     bool any = false;
     m.run([&] {
@@ -299,8 +299,8 @@ TEST(Start, TheHelpQuestionFollowsTheTitle) {
     EXPECT_EQ(m.attr_at(27, 12), 0x0F);
     EXPECT_EQ(text_at(m, 7, 10, 7), "Welcome");
     // The cursor is hidden.
-    EXPECT_EQ(m.state().bda[0x60], 0x07);
-    EXPECT_EQ(m.state().bda[0x61], 0x26);
+    EXPECT_EQ(m.state().bda[pc::bda::cursor_end_line], 0x07);
+    EXPECT_EQ(m.state().bda[pc::bda::cursor_start_line], 0x26);
 }
 
 }  // namespace

@@ -58,10 +58,10 @@ int dos_main() {
         s->audio_events.tail.store(s->audio_events.head.load() + 3'000'000'000u);
         s->scan_queue.head.store(s->scan_queue.tail.load() + 77);
     } else if (std::strcmp(how, "mode") == 0) {
-        s->bda[0x49] = 0xFF;
-        s->bda[0x4A] = s->bda[0x4B] = 0xFF;
-        s->bda[0x84] = 0xFF;
-        s->bda[0x85] = s->bda[0x86] = 0xFF;
+        s->bda[pc::bda::video_mode] = 0xFF;
+        s->bda[pc::bda::screen_columns] = s->bda[pc::bda::screen_columns + 1] = 0xFF;
+        s->bda[pc::bda::last_row] = 0xFF;
+        s->bda[pc::bda::char_height] = s->bda[pc::bda::char_height + 1] = 0xFF;
         std::memset(s->vga.crtc, 0xFF, sizeof s->vga.crtc);
     } else if (std::strcmp(how, "mode13") == 0) {
         pc::video_set_mode(0x13);

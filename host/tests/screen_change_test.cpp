@@ -15,10 +15,10 @@ namespace {
 // top left (lines 14-15).
 std::unique_ptr<SharedState> text_screen() {
     std::unique_ptr<SharedState> s(new SharedState{});
-    s->bda[0x49] = 3;
-    s->bda[0x4A] = 80;
-    s->bda[0x84] = 24;
-    s->bda[0x85] = 16;
+    s->bda[pc::bda::video_mode] = 3;
+    s->bda[pc::bda::screen_columns] = 80;
+    s->bda[pc::bda::last_row] = 24;
+    s->bda[pc::bda::char_height] = 16;
     for (int i = 0; i < 16; ++i) s->vga.attr[i] = uint8_t(i);
     s->vga.attr[0x10] = 0x08;
     s->vga.crtc[0x0A] = 14;
@@ -94,7 +94,7 @@ TEST(ScreenChange, BlinkPhaseCountsOnlyWhileSomethingOnScreenBlinks) {
              s.vga.crtc[0x18] = 200, s.vga.crtc[0x07] = 0, s.vga.crtc[0x09] = 0;
          },
          true},
-        {"graphics mode", [](SharedState& s) { s.bda[0x49] = 0x13, s.colour_text[1] = 0x87; }, false},
+        {"graphics mode", [](SharedState& s) { s.bda[pc::bda::video_mode] = 0x13, s.colour_text[1] = 0x87; }, false},
     };
     for (const auto& c : cases) {
         std::unique_ptr<SharedState> s = text_screen();
@@ -119,13 +119,13 @@ TEST(ScreenChange, EveryInputOfThePictureIsSeen) {
         {"the palette", 3, [](SharedState& s) { s.dac.rgb[7][1] = 63; }},
         {"the PEL mask", 3, [](SharedState& s) { s.dac.pel_mask = 0x0F; }},
         {"a register", 3, [](SharedState& s) { s.vga.crtc[0x0D] = 80; }},
-        {"the mode", 3, [](SharedState& s) { s.bda[0x49] = 0x13; }},
+        {"the mode", 3, [](SharedState& s) { s.bda[pc::bda::video_mode] = 0x13; }},
         {"video memory", 0x13, [](SharedState& s) { s.vram[vram_size - 1] = 1; }},
-        {"the character height", 3, [](SharedState& s) { s.bda[0x85] = 8; }},
+        {"the character height", 3, [](SharedState& s) { s.bda[pc::bda::char_height] = 8; }},
     };
     for (const auto& c : cases) {
         std::unique_ptr<SharedState> s = text_screen();
-        s->bda[0x49] = c.mode;
+        s->bda[pc::bda::video_mode] = c.mode;
         s->vga.crtc[0x0A] = 0x20;
         std::unique_ptr<ScreenInputs> last(new ScreenInputs{});
         EXPECT_TRUE(screen_changed(*s, 0, *last)) << c.what;

@@ -43,10 +43,10 @@ TEST(Window, HostKeysAreNotPassedOnAndScreenshotsGoToTheDataFolder) {
     setenv("XDG_DATA_HOME", dir, 1);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     std::unique_ptr<SharedState> state(new SharedState{});
-    state->bda[0x49] = 3;
-    state->bda[0x4A] = 80;
-    state->bda[0x84] = 24;
-    state->bda[0x85] = 16;
+    state->bda[pc::bda::video_mode] = 3;
+    state->bda[pc::bda::screen_columns] = 80;
+    state->bda[pc::bda::last_row] = 24;
+    state->bda[pc::bda::char_height] = 16;
     std::snprintf(state->process[0].name, sizeof state->process[0].name, "C:\\GLOMBA.DAT");
     const std::vector<SDL_Event> events = {
         key(SDL_KEYDOWN, SDL_SCANCODE_LALT, KMOD_LALT),

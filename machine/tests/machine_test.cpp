@@ -66,8 +66,8 @@ TEST(VideoMode, FiftyRowsFromFourHundredLinesAndTheEightByEightFont) {
         pc::video_load_rom_font_8x8();
         return 0;
     });
-    EXPECT_EQ(m.state().bda[0x84], 49);
-    EXPECT_EQ(m.state().bda[0x85], 8);
+    EXPECT_EQ(m.state().bda[pc::bda::last_row], 49);
+    EXPECT_EQ(m.state().bda[pc::bda::char_height], 8);
     EXPECT_EQ(m.text_dump().size(), 8000u);
 }
 
@@ -80,8 +80,8 @@ TEST(VideoMode, ThreeHundredFiftyLinesAndTheEightByFourteenFont) {
         pc::video_set_mode(3);
         return 0;
     });
-    EXPECT_EQ(m.state().bda[0x84], 24);
-    EXPECT_EQ(m.state().bda[0x85], 14);
+    EXPECT_EQ(m.state().bda[pc::bda::last_row], 24);
+    EXPECT_EQ(m.state().bda[pc::bda::char_height], 14);
     EXPECT_EQ(0, std::memcmp(&m.state().font['A' * 32], &pc::rom_font_8x14['A' * 14], 14));
     const auto image = m.screen();
     EXPECT_EQ(image.width, 720);
@@ -94,8 +94,8 @@ TEST(VideoMode, ThreeHundredFiftyLinesAndTheEightByFourteenFont) {
         pc::call_interrupt(0x10, r, out);
         return 0;
     });
-    EXPECT_EQ(m.state().bda[0x84], 27);
-    EXPECT_EQ(m.state().bda[0x85], 14);
+    EXPECT_EQ(m.state().bda[pc::bda::last_row], 27);
+    EXPECT_EQ(m.state().bda[pc::bda::char_height], 14);
     EXPECT_EQ(0, std::memcmp(&m.state().font['g' * 32], &pc::rom_font_8x14['g' * 14], 14));
 }
 

@@ -252,7 +252,7 @@ TEST_F(SelfpicTest, EgaColoursTakeTwoBitsAComponent) {
     m.run([&] {
         start();
         EXPECT_TRUE(set_display_mode(adapter_ega, 4, false));
-        EXPECT_EQ(pc::bios_data()[0x49], 0x10);
+        EXPECT_EQ(pc::bios_data()[pc::bda::video_mode], 0x10);
         return 0;
     });
     EXPECT_EQ(m.state().vga.attr[0], 0x10 | 0x08);

@@ -151,7 +151,7 @@ TEST_F(SelfpicTest, A256ColourPictureIn320x200KeepsItsTopLeftCorner) {
     pc::testing::Machine m;
     m.run([&] {
         show(adapter_vga);
-        EXPECT_EQ(m.state().bda[0x49], 0x13);
+        EXPECT_EQ(m.state().bda[pc::bda::video_mode], 0x13);
         const uint8_t* screen = pc::far_pointer(0xA000, 0);
         EXPECT_EQ(screen[319], uint8_t(319));
         EXPECT_EQ(screen[320], 1) << "line 1 starts with x 0";

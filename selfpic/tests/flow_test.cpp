@@ -32,7 +32,7 @@ TEST_F(SelfpicTest, AnAdapterThatCannotShowThePictureIsRefusedWithExitCode2) {
         pc::testing::Machine m;
         EXPECT_EQ(m.run(selfpic_main, c.tail), 2);
         EXPECT_EQ(m.console_output(), "Inappropriate video card.\r\n");
-        EXPECT_EQ(m.state().bda[0x49], 3) << "no mode was set";
+        EXPECT_EQ(m.state().bda[pc::bda::video_mode], 3) << "no mode was set";
     }
 }
 
@@ -66,7 +66,7 @@ TEST_F(SelfpicTest, AMissingOrDamagedPictureIsRefusedWithExitCode3) {
         watch_ports();
         EXPECT_EQ(m.run(selfpic_main, "/VGA"), 3);
         EXPECT_EQ(m.console_output(), "Picture data is missing or damaged.\r\n");
-        EXPECT_EQ(m.state().bda[0x49], 3) << "no mode was set";
+        EXPECT_EQ(m.state().bda[pc::bda::video_mode], 3) << "no mode was set";
         EXPECT_TRUE(writes.empty()) << "no port was touched";
         pc::testing::Machine version;
         version.run(selfpic_main, "/VER");
@@ -85,7 +85,7 @@ TEST_F(SelfpicTest, AMissingOrDamagedPictureIsRefusedWithExitCode3) {
 TEST_F(SelfpicTest, WithoutSwitchesTheKeyEndsTheProgramAndIsItsExitCode) {
     pc::testing::Machine m(selfpic_test::with_keys("{wait 500}q"));
     EXPECT_EQ(m.run(selfpic_main, ""), 'q');
-    EXPECT_EQ(m.state().bda[0x49], 3);
+    EXPECT_EQ(m.state().bda[pc::bda::video_mode], 3);
     EXPECT_EQ(m.console_output(), "");
 }
 
@@ -97,7 +97,7 @@ TEST_F(SelfpicTest, AnExtendedKeyGivesExitCode0) {
 TEST_F(SelfpicTest, DisEndsInGraphicsModeWithThePictureShown) {
     pc::testing::Machine m(selfpic_test::with_keys("x"));
     EXPECT_EQ(m.run(selfpic_main, "/DIS"), 'x');
-    EXPECT_EQ(m.state().bda[0x49], 0x12);
+    EXPECT_EQ(m.state().bda[pc::bda::video_mode], 0x12);
     EXPECT_EQ(m.screen().width, 640);
 }
 
@@ -110,7 +110,7 @@ TEST_F(SelfpicTest, W00DoesNotWaitAndEndsWith0) {
     };
     EXPECT_EQ(m.run(selfpic_main, "/W00 /FAD"), 0);
     EXPECT_EQ(vector_sets, 0) << "no timed wait";
-    EXPECT_EQ(m.state().bda[0x49], 3);
+    EXPECT_EQ(m.state().bda[pc::bda::video_mode], 3);
 }
 
 TEST_F(SelfpicTest, W99WaitsFor1782Ticks) {

@@ -78,7 +78,7 @@ TEST_F(SelfpicTest, ScreenDescriptionsOfTheModes) {
             EXPECT_EQ(selfpic_state.screen.screen_rows, c.rows);
             EXPECT_EQ(selfpic_state.screen.screen_bytes_per_line, c.bytes);
             EXPECT_EQ(selfpic_state.screen.video_segment, c.segment);
-            EXPECT_EQ(pc::bios_data()[0x49], c.bios_mode);
+            EXPECT_EQ(pc::bios_data()[pc::bda::video_mode], c.bios_mode);
             return 0;
         });
     }
@@ -91,7 +91,7 @@ TEST_F(SelfpicTest, UnknownCodesAndPlaneCount0AreRefused) {
         EXPECT_FALSE(set_display_mode(0x42, 4, false));
         EXPECT_FALSE(set_display_mode(adapter_vga, 0, false));
         EXPECT_FALSE(set_display_mode(adapter_vesa, 8, false)) << "no VBE BIOS";
-        EXPECT_EQ(pc::bios_data()[0x49], 3);
+        EXPECT_EQ(pc::bios_data()[pc::bda::video_mode], 3);
         return 0;
     });
 }

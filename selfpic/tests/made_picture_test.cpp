@@ -74,7 +74,7 @@ TEST_F(SelfpicTest, MadePicturesShowTheirColoursExactly) {
             use_image(image);
             pc::testing::Machine m(selfpic_test::with_keys("x"));
             ASSERT_EQ(m.run(selfpic::selfpic_main, "/VGA /DIS"), 'x');
-            EXPECT_EQ(m.state().bda[0x49], c.mode);
+            EXPECT_EQ(m.state().bda[pc::bda::video_mode], c.mode);
             const auto screen = m.screen();
             int wrong = 0;
             for (int y = 0; y < c.height; ++y)

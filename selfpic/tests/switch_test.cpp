@@ -88,7 +88,7 @@ TEST_F(SelfpicTest, VersionAfterOtherSwitchesEndsBeforeAnythingIsShown) {
     EXPECT_EQ(m.run(selfpic_main, "/VGA /FAD /VER"), 0);
     EXPECT_NE(m.console_output().find("Display code version 1.5"), std::string::npos);
     EXPECT_EQ(m.console_output().find("Command line display overrides:"), std::string::npos);
-    EXPECT_EQ(m.state().bda[0x49], 3) << "still in text mode";
+    EXPECT_EQ(m.state().bda[pc::bda::video_mode], 3) << "still in text mode";
 }
 
 TEST_F(SelfpicTest, AQuestionMarkAlonePrintsTheHelpThenTheVersion) {

@@ -122,7 +122,7 @@ TEST(CatalogueStops, EachCaseGivesItsMessageAndExitCode) {
 }
 
 // The BIOS keeps the cursor shape at 0040:0060 (end line, then start line).
-uint16_t cursor_shape(pc::testing::Machine& m) { return uint16_t(m.state().bda[0x61] << 8 | m.state().bda[0x60]); }
+uint16_t cursor_shape(pc::testing::Machine& m) { return uint16_t(m.state().bda[pc::bda::cursor_start_line] << 8 | m.state().bda[pc::bda::cursor_end_line]); }
 
 TEST(CatalogueStops, ConfigStopIsGreyWithTheCursorOnWhileCantFindKeepsAttributeAndCursor) {
     MagazineDir dir;

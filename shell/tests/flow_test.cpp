@@ -54,10 +54,10 @@ TEST_F(Flow, TheFarewellGivesBackTheDosScreenPaletteAndCursor) {
     }), 0);
     EXPECT_EQ(m.text_dump(), dos.cells);
     EXPECT_EQ(dac_of(m), dos.palette);
-    EXPECT_EQ(m.state().bda[0x50], 11);  // column
-    EXPECT_EQ(m.state().bda[0x51], 6);   // row
-    EXPECT_EQ(m.state().bda[0x61] << 8 | m.state().bda[0x60], 0x0708);
-    EXPECT_EQ(m.state().bda[0x84], 24);  // back to 25 rows
+    EXPECT_EQ(m.state().bda[pc::bda::cursor_column], 11);  // column
+    EXPECT_EQ(m.state().bda[pc::bda::cursor_row], 6);   // row
+    EXPECT_EQ(m.state().bda[pc::bda::cursor_start_line] << 8 | m.state().bda[pc::bda::cursor_end_line], 0x0708);
+    EXPECT_EQ(m.state().bda[pc::bda::last_row], 24);  // back to 25 rows
     // The built-in font: only the two intro programs were started.
     ASSERT_EQ(log.starts.size(), 2u);
     EXPECT_EQ(log.starts[0], std::make_pair(std::string("glomba.041"), std::string()));

@@ -178,7 +178,7 @@ TEST_F(Launch, ShowPictureSetsMode13hWithThePalettesAndPixelsExactly) {
         shell::show_picture("DOG.PIC");
         return 0;
     });
-    EXPECT_EQ(m->state().bda[0x49], 0x13);
+    EXPECT_EQ(m->state().bda[pc::bda::video_mode], 0x13);
     const auto& rgb = m->state().dac.rgb;
     EXPECT_TRUE(std::equal(file.begin() + 10, file.begin() + 778, &rgb[0][0]));
     EXPECT_TRUE(std::equal(file.begin() + 778, file.end(), m->state().vram));
@@ -208,7 +208,7 @@ TEST_F(Launch, ABildEntryWaitsForAKeyFadesAndComesBackWithAnEmptyWindow) {
         return 0;
     });
     EXPECT_GT(shown_ns, 1'500'000'000u);  // the fade
-    EXPECT_EQ(m->state().bda[0x49], 3);
+    EXPECT_EQ(m->state().bda[pc::bda::video_mode], 3);
     EXPECT_EQ(shell::shell_state.line_count, 1);
     EXPECT_EQ(shell::shell_state.loaded_entry, 0);
     for (int row = 2; row <= 18; ++row) EXPECT_EQ(m->row_text(row).substr(2, 77), std::string(77, ' ')) << row;

@@ -218,7 +218,7 @@ TEST(Screen, FiftyRowModeAndKeyRate) {
     pc::testing::Machine m;
     m.run([&] {
         ts::set_80x50();
-        EXPECT_EQ(pc::bios_data()[0x84], 49);
+        EXPECT_EQ(pc::bios_data()[pc::bda::last_row], 49);
         ts::set_key_rate(0, 0);
         return 0;
     });

@@ -1,7 +1,8 @@
 #!/bin/sh
 # program_includes_machine_internals.sh COMPILER SOURCE_DIR
 # A program's code (built with DOS_PROGRAM) may include machine/pc.h and
-# machine/soundkit.h; every other machine header stops its build.
+# machine/soundkit.h (and machine/bios_data.h, the names of the BIOS data
+# area's fields that pc.h brings); every other machine header stops its build.
 compiler="$1"
 source_dir="$2"
 status=0
@@ -11,7 +12,7 @@ compile() {
 for path in "$source_dir"/machine/*.h; do
   header=$(basename "$path")
   case "$header" in
-    pc.h|soundkit.h)
+    pc.h|soundkit.h|bios_data.h)
       if ! out=$(compile "$header"); then
         echo "a program cannot include machine/$header:"
         echo "$out"

@@ -53,8 +53,8 @@ Shown show(const uint8_t* picture, const txtscreen::Build& build, const std::str
     s.code = m.run([&] { return txtscreen::show_picture(picture, build); });
     for (int r = 1; r <= 25; ++r)
         for (int c = 1; c <= 80; ++c) s.cells.push_back({m.char_at(c, r), m.attr_at(c, r)});
-    s.cursor_column = m.state().bda[0x50] + 1;
-    s.cursor_row = m.state().bda[0x51] + 1;
+    s.cursor_column = m.state().bda[pc::bda::cursor_column] + 1;
+    s.cursor_row = m.state().bda[pc::bda::cursor_row] + 1;
     return s;
 }
 
