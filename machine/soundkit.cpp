@@ -221,8 +221,8 @@ uint16_t find_card(uint8_t driver_card, const SoundCard& card, uint16_t& base, u
 
 void soundkit_init_process() { kit = Kit{}; }
 
-uint16_t snd_load_driver(const char* file, uint32_t offset, uint16_t, uint16_t, uint16_t& base, uint8_t& irq,
-                         uint8_t& dma) {
+uint16_t snd_load_driver(const char* file, uint32_t offset, uint16_t /*mix_rate_khz*/, uint16_t /*dma_buffer_bytes*/,
+                         uint16_t& base, uint8_t& irq, uint8_t& dma) {
     service();
     snd_release_driver();
     uint16_t handle = 0;

@@ -43,8 +43,11 @@ constexpr size_t channel_table = 82;  // 32 bytes: the channel's number (0-based
 // card's, give 6; a detected value that the set-up menus do not offer gives
 // 1, 2 or 3; DMA 5 for a card with only 8-bit channels gives 4. The Pro
 // Audio Spectrum's driver takes every setting from MVSOUND.SYS (12 when it
-// is not loaded).
-uint16_t snd_load_driver(const char* file, uint32_t offset, uint16_t a45, uint16_t a4096, uint16_t& base,
+// is not loaded). `mix_rate_khz` and `dma_buffer_bytes` are the mixing
+// rate and the size of the DMA buffer a card's driver would work with (the
+// shell asks for 45 and 4096); the machine mixes the music on the host at
+// the host's rate, so the kit takes them and leaves them unused.
+uint16_t snd_load_driver(const char* file, uint32_t offset, uint16_t mix_rate_khz, uint16_t dma_buffer_bytes, uint16_t& base,
                          uint8_t& irq, uint8_t& dma);
 void snd_release_driver();  // also stops the music; harmless without a driver
 bool snd_ems_present();

@@ -16,6 +16,11 @@ SoundKit sound_kit = machine_sound_kit;
 
 namespace {
 
+// What the shell asks the kit's driver for: the mixing rate in kHz and
+// the size of the DMA buffer in bytes.
+constexpr uint16_t mix_rate_khz = 45;
+constexpr uint16_t dma_buffer_bytes = 4096;
+
 struct Choice {
     const char* line;
     const char* driver;
@@ -125,8 +130,9 @@ void sound_setup() {
     shell_state.irq_line = ask_irq();
     shell_state.dma_channel = ask_dma_channel();
 
-    const uint16_t driver_code = sound_kit.load_driver(shell_state.driver_file, 0, 45, 4096, shell_state.base_port,
-                                                       shell_state.irq_line, shell_state.dma_channel);
+    const uint16_t driver_code = sound_kit.load_driver(shell_state.driver_file, 0, mix_rate_khz, dma_buffer_bytes,
+                                                       shell_state.base_port, shell_state.irq_line,
+                                                       shell_state.dma_channel);
     stop_on(driver_messages, sizeof driver_messages / sizeof *driver_messages, driver_code);
     pc::dos_at_exit(release_driver_at_exit);
 

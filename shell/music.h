@@ -9,8 +9,8 @@ namespace shell {
 // The sound kit's operations as the shell calls them. They are the
 // machine's kit (machine/soundkit.h); tests put stand-ins in.
 struct SoundKit {
-    uint16_t (*load_driver)(const char* file, uint32_t offset, uint16_t a45, uint16_t a4096, uint16_t& base,
-                            uint8_t& irq, uint8_t& dma);
+    uint16_t (*load_driver)(const char* file, uint32_t offset, uint16_t mix_rate_khz, uint16_t dma_buffer_bytes,
+                            uint16_t& base, uint8_t& irq, uint8_t& dma);
     void (*release_driver)();
     bool (*ems_present)();
     uint16_t (*load_module)(uint16_t dos_handle, uint32_t offset, uint16_t& ems_flag, uint8_t* module_header);

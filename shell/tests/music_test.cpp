@@ -30,10 +30,11 @@ KitLog kit;
 std::string number(unsigned v) { return std::to_string(v); }
 
 const shell::SoundKit recording_kit = {
-    [](const char* file, uint32_t offset, uint16_t a45, uint16_t a4096, uint16_t& base, uint8_t& irq,
-       uint8_t& dma) -> uint16_t {
-        kit.calls.push_back("load_driver " + std::string(file) + " " + number(offset) + " " + number(a45) + " " +
-                            number(a4096) + " " + number(base) + " " + number(irq) + " " + number(dma));
+    [](const char* file, uint32_t offset, uint16_t mix_rate_khz, uint16_t dma_buffer_bytes, uint16_t& base,
+       uint8_t& irq, uint8_t& dma) -> uint16_t {
+        kit.calls.push_back("load_driver " + std::string(file) + " " + number(offset) + " " + number(mix_rate_khz) +
+                            " " + number(dma_buffer_bytes) + " " + number(base) + " " + number(irq) + " " +
+                            number(dma));
         return kit.driver_code;
     },
     [] { kit.calls.push_back("release_driver"); },
