@@ -55,7 +55,7 @@ void print_refusal(const char* problem, bool carries_something) {
     add("This program ");
     add(problem);
     add(carries_something ? ".\r\nMake the intro again with mkintro.\r\n"
-                          : ": mkintro makes one from its folder (mkintro DIR OUTPUT).\r\n");
+                          : "; mkintro makes one (mkintro DIR OUTPUT).\r\n");
     message[at] = '$';
     pc::dos_print(message);
 }

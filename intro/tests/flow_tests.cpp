@@ -121,7 +121,7 @@ TEST_F(Flow, AMissingOrDamagedBlockIsSaidAndEndsTheProgram) {
         const char* said;
     };
     const Case cases[] = {
-        {"none", [](std::vector<uint8_t>& b) { b.clear(); }, "carries no intro: mkintro makes one"},
+        {"none", [](std::vector<uint8_t>& b) { b.clear(); }, "carries no intro; mkintro makes one"},
         {"cut short", [](std::vector<uint8_t>& b) { b.resize(b.size() - 1); }, "not an intro's"},
         {"another name", [](std::vector<uint8_t>& b) { b[7] = '2'; }, "not an intro's"},
         {"a changed byte", [](std::vector<uint8_t>& b) { b[100000] ^= 1; }, "check sum does not match"},

@@ -183,20 +183,26 @@ bool parse_settings(const std::string& text, const std::string& file, Settings& 
 
 std::string write_settings(const intro::IntroData& d) {
     std::string out = "# The intro's effects, the strip's start and place, and the end screen.\n";
-    out += "start_effect " + effect_word(d.start_effect, start_names) + "        # nothing, fade\n";
-    out += "show_effect " + effect_word(d.show_effect, show_names) + "         # at_once, fade, tiles, rise\n";
-    out += "exit_effect " + effect_word(d.exit_effect, exit_names) + "         # nothing, fade, tiles, sink\n";
-    out += "start_fade_steps " + std::to_string(d.start_fade_steps) + "\n";
-    out += "show_fade_steps " + std::to_string(d.show_fade_steps) + "\n";
-    out += "show_step " + std::to_string(d.show_step) + "            # scan lines a frame the picture rises\n";
-    out += "exit_step " + std::to_string(d.exit_step) + "            # scan lines a frame it sinks\n";
-    out += "show_tiles" + write_tiles(d.show_tile_order) + "\n";
-    out += "exit_tiles" + write_tiles(d.exit_tile_order) + "\n";
-    out += "speed " + std::to_string(d.initial_speed) + "                # pixels a frame at the start\n";
-    out += "scroller " + std::to_string(d.scroller_offset % intro::screen_width) + " " +
-           std::to_string(d.scroller_offset / intro::screen_width) + "           # column and row of the strip\n";
-    out += "end_screen_length " + std::to_string(d.end_screen_length) + "\n";
-    out += "end_line_feeds " + std::to_string(d.line_feeds) + "\n";
+    auto line = [&](const std::string& setting, const char* comment) {
+        out += setting;
+        if (comment) out += std::string(setting.size() < 25 ? 25 - setting.size() : 1, ' ') + "# " + comment;
+        out += "\n";
+    };
+    line("start_effect " + effect_word(d.start_effect, start_names), "nothing, fade");
+    line("show_effect " + effect_word(d.show_effect, show_names), "at_once, fade, tiles, rise");
+    line("exit_effect " + effect_word(d.exit_effect, exit_names), "nothing, fade, tiles, sink");
+    line("start_fade_steps " + std::to_string(d.start_fade_steps), nullptr);
+    line("show_fade_steps " + std::to_string(d.show_fade_steps), nullptr);
+    line("show_step " + std::to_string(d.show_step), "scan lines a frame the picture rises");
+    line("exit_step " + std::to_string(d.exit_step), "scan lines a frame it sinks");
+    line("show_tiles" + write_tiles(d.show_tile_order), nullptr);
+    line("exit_tiles" + write_tiles(d.exit_tile_order), nullptr);
+    line("speed " + std::to_string(d.initial_speed), "pixels a frame at the start");
+    line("scroller " + std::to_string(d.scroller_offset % intro::screen_width) + " " +
+             std::to_string(d.scroller_offset / intro::screen_width),
+         "column and row of the strip");
+    line("end_screen_length " + std::to_string(d.end_screen_length), nullptr);
+    line("end_line_feeds " + std::to_string(d.line_feeds), "lines the prompt comes down after it");
     return out;
 }
 
