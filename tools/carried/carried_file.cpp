@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "machine/atomic_file.h"
 #include "machine/pc.h"
 
 namespace carried {
@@ -45,22 +46,15 @@ bool read_file(const std::string& path, std::vector<uint8_t>& out) {
 }
 
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, bool executable, std::string& error) {
-    const std::string part = path + ".part";
-    FILE* f = std::fopen(part.c_str(), "wb");
-    if (!f) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
+    pc::AtomicFile f;
+    const bool ok = pc::atomic_open(f, path) && pc::atomic_write(f, bytes.data(), bytes.size()) &&
+                    (!executable || chmod(f.temp.c_str(), 0755) == 0 || (f.error = errno, false)) &&
+                    pc::atomic_commit(f);
+    if (!ok) {
+        error = pc::atomic_failure(f);
+        pc::atomic_abandon(f);
     }
-    errno = 0;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed || (executable && chmod(part.c_str(), 0755) != 0) ||
-        std::rename(part.c_str(), path.c_str()) != 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno ? errno : EIO);
-        std::remove(part.c_str());
-        return false;
-    }
-    return true;
+    return ok;
 }
 
 std::string own_dir() {

@@ -24,8 +24,8 @@ bool split(const std::vector<uint8_t>& file, Parts& parts);
 // The whole file; false when it cannot be read.
 bool read_file(const std::string& path, std::vector<uint8_t>& out);
 
-// Writes beside `path` first and gives the file its name only when all of it
-// is written, so a failed run leaves nothing; `error` names the file.
+// The file written whole or not at all (machine/atomic_file.h), made
+// executable when asked; `error` names the file.
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, bool executable, std::string& error);
 
 // The folder of the running tool, where the programs it attaches to lie.

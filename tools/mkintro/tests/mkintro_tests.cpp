@@ -121,8 +121,8 @@ TEST(MkintroRefuses, EachBadInputWithItsPlaceAndWritesNothing) {
         const auto run = mkintro(make_args(dir, tmp.file("out.041")));
         EXPECT_EQ(run.code, 1);
         EXPECT_NE(run.output.find(dir + "/" + r.message + "\n"), std::string::npos) << run.output;
-        EXPECT_FALSE(fs::exists(tmp.file("out.041")));
-        EXPECT_FALSE(fs::exists(tmp.file("out.041.part")));
+        for (const auto& e : fs::directory_iterator(tmp.path()))
+            EXPECT_EQ(e.path().filename(), "intro") << "nothing written beside the folder";
     }
 }
 
