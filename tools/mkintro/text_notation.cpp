@@ -174,9 +174,6 @@ std::string write_scroll_text(const uint8_t* text, int size) {
         } else if (b == '{') {
             piece = "{{";
             ++i;
-        } else if (b == '#' && line.empty()) {
-            piece = "{char 35}";  // a '#' first on a line would make it a comment
-            ++i;
         } else {
             piece = b >= 0x20 && b < 0x7F ? std::string(1, char(b)) : "{char " + std::to_string(b) + "}";
             ++i;
@@ -186,6 +183,7 @@ std::string write_scroll_text(const uint8_t* text, int size) {
         if ((line.size() >= 48 && piece[0] == '{' && piece[1] != '{' && piece.compare(0, 5, "{char") != 0) ||
             (line.size() >= 96 && line.back() != ' ' && piece[0] != ' '))
             finish_line();
+        if (line.empty() && piece == "#") piece = "{char 35}";  // a '#' first on a line would make it a comment
         line += piece;
         if (line_after) finish_line();
     }

@@ -49,6 +49,7 @@ TEST(MkintroRoundTrip, TheNotationHoldsEveryByteOfAText) {
         "plain text",
         "  spaces at the start and the end  ",
         "# not a comment{{ and } braces",
+        std::string(96, 'x') + "# not a comment where a long line breaks",
         std::string("\xFA\x0A\x0E\x03" "A\xFB\xFC\xFD\x00\x10\x20\xF2\xF3\xE7", 14),
         std::string("a\0b", 3) + std::string(200, 'x') + std::string(100, ' ') + "y",
         every,
