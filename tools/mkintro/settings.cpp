@@ -11,9 +11,12 @@ struct EffectName {
     const char* name;
     uint8_t value;
 };
-constexpr EffectName start_names[] = {{"nothing", 1}, {"fade", 2}};
-constexpr EffectName show_names[] = {{"at_once", 1}, {"fade", 2}, {"tiles", 3}, {"rise", 4}};
-constexpr EffectName exit_names[] = {{"nothing", 1}, {"fade", 2}, {"tiles", 3}, {"sink", 4}};
+using namespace intro;
+constexpr EffectName start_names[] = {{"nothing", effect_nothing}, {"fade", effect_fade}};
+constexpr EffectName show_names[] = {
+    {"at_once", effect_at_once}, {"fade", effect_fade}, {"tiles", effect_tiles}, {"rise", effect_slide}};
+constexpr EffectName exit_names[] = {
+    {"nothing", effect_nothing}, {"fade", effect_fade}, {"tiles", effect_tiles}, {"sink", effect_slide}};
 
 template <size_t N>
 bool parse_effect(const std::string& word, const EffectName (&names)[N], uint8_t& value) {

@@ -29,7 +29,7 @@
 namespace mkintro {
 
 struct Settings {
-    uint8_t start_effect = 2, show_effect = 2, exit_effect = 2;
+    uint8_t start_effect = intro::effect_fade, show_effect = intro::effect_fade, exit_effect = intro::effect_fade;
     uint8_t start_fade_steps = 64, show_fade_steps = 64;
     uint16_t show_step = 1, exit_step = 1;
     uint8_t show_tiles[intro::tile_count] = {}, exit_tiles[intro::tile_count] = {};
