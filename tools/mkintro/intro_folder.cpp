@@ -37,7 +37,9 @@ void check_text(const ParsedText& t, const GlyphMap& map, const Settings& s, con
                 Problems& problems) {
     int speed = s.speed, depth = 0;
     bool shown = false;
-    for (size_t i = 0; i < t.bytes.size(); ++i) {
+    // t.bytes runs 3 zeros past the text (t.lines), for the operands of a
+    // command at its end.
+    for (size_t i = 0; i < t.lines.size(); ++i) {
         const uint8_t b = t.bytes[i];
         const int line = t.lines[i];
         const uint8_t* op = &t.bytes[i + 1];  // operands, when b takes them
