@@ -33,10 +33,16 @@ bool read_text(const std::string& path, std::string& text, Problems& problems) {
 // What the text does as the intro reads it, round after round: each round
 // must show a character, and end with the speed and the range stack as it
 // began, or they would drift until the strip breaks up or the stack overflows.
-void check_text(const ParsedText& t, const GlyphMap& map, const Settings& s, const std::string& file,
+// Each fault is said once: a speed or stack already said to be wrong is not
+// said again at {restart}, a character without its glyph only where it first
+// stands, and glyphs are not looked for when the map itself is wrong.
+void check_text(const ParsedText& t, const GlyphMap& map, bool map_ok, const Settings& s, const std::string& file,
                 Problems& problems) {
     int speed = s.speed, depth = 0;
     bool shown = false;
+    // With no usable glyph width, or a start speed already refused, the speed is not followed.
+    bool speed_said = !map.width || s.speed > map.width, stack_said = false;
+    bool glyph_said[256] = {};
     // t.bytes runs 3 zeros past the text (t.lines), for the operands of a
     // command at its end.
     for (size_t i = 0; i < t.lines.size(); ++i) {
@@ -46,36 +52,47 @@ void check_text(const ParsedText& t, const GlyphMap& map, const Settings& s, con
         switch (b) {
         case intro::command_restart:
             if (!shown) problems.add(file, line, "{restart} before any character: the strip would never move on");
-            if (speed != s.speed)
+            if (speed != s.speed && !speed_said)
                 problems.add(file, line,
                              "the speed is " + std::to_string(speed) + " at {restart} but starts at " +
                                  std::to_string(s.speed) + ": round after round it would leave the strip");
-            if (depth != 0)
+            if (depth != 0 && !stack_said)
                 problems.add(file, line,
                              std::to_string(depth) +
                                  " colour ranges still pushed at {restart}: round after round they would overflow "
                                  "the 20 places of the stack");
             return;
         case intro::command_faster:
-            if (++speed > map.width)
+            if (++speed > map.width && !speed_said) {
                 problems.add(file, line,
                              "{faster} makes the speed " + std::to_string(speed) + ", which leaves the strip (at most " +
                                  std::to_string(map.width) + ", the glyph width)");
+                speed_said = true;
+            }
             break;
         case intro::command_slower:
-            if (--speed < 0) problems.add(file, line, "{slower} at speed 0");
+            if (--speed < 0 && !speed_said) {
+                problems.add(file, line, "{slower} at speed 0");
+                speed_said = true;
+            }
             break;
         case intro::command_push_range:
             if (op[1] <= op[0])
                 problems.add(file, line,
                              "{push " + std::to_string(op[0]) + " " + std::to_string(op[1]) +
                                  " ...}: the range's end must be above its first colour");
-            if (++depth > intro::range_stack_size) problems.add(file, line, "a 21st colour range (the stack holds 20)");
+            if (++depth > intro::range_stack_size && !stack_said) {
+                problems.add(file, line, "a 21st colour range (the stack holds 20)");
+                stack_said = true;
+            }
             i += 3;
             break;
         case intro::command_pop_restore:
         case intro::command_pop:
-            if (--depth < 0) problems.add(file, line, "{pop} with no colour range pushed");
+            if (--depth < 0 && !stack_said) {
+                problems.add(file, line, "{pop} with no colour range pushed");
+                stack_said = true;
+            }
             break;
         case intro::command_copy_colours:
             if (op[1] <= op[0])
@@ -90,8 +107,10 @@ void check_text(const ParsedText& t, const GlyphMap& map, const Settings& s, con
             break;
         default:
             shown = true;
-            if (map.width && !map.named[b])
+            if (map_ok && !map.named[b] && !glyph_said[b]) {
                 problems.add(file, line, character_notation(b) + " has no glyph in glyphs.txt");
+                glyph_said[b] = true;
+            }
         }
         if (problems.list.size() > 50) return;
     }
@@ -112,7 +131,7 @@ bool make_block(const std::string& dir, std::vector<uint8_t>& block, Problems& p
     std::string text;
     static GlyphMap map;
     map = GlyphMap{};
-    if (read_text(glyphs_file, text, problems)) parse_glyph_map(text, glyphs_file, map, problems);
+    const bool map_ok = read_text(glyphs_file, text, problems) && parse_glyph_map(text, glyphs_file, map, problems);
     Settings s;
     if (read_text(settings_file, text, problems)) parse_settings(text, settings_file, s, problems);
     if (map.width && s.speed > map.width)
@@ -128,7 +147,7 @@ bool make_block(const std::string& dir, std::vector<uint8_t>& block, Problems& p
     if (read_text(text_file, text, problems) && parse_scroll_text(text, text_file, parsed, problems) &&
         parsed.bytes.size() <= size_t(intro::scroll_text_size)) {
         parsed.bytes.resize(parsed.bytes.size() + 3, 0);  // operands past the end read as zeros
-        check_text(parsed, map, s, text_file, problems);
+        check_text(parsed, map, map_ok, s, text_file, problems);
     }
     static picture_file::Picture picture, sheet;
     std::string error;

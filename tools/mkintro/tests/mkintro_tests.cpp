@@ -122,6 +122,7 @@ TEST(MkintroRefuses, EachBadInputWithItsPlaceAndWritesNothing) {
         const auto run = mkintro(make_args(dir, tmp.file("out.041")));
         EXPECT_EQ(run.code, 1);
         EXPECT_NE(run.output.find(dir + "/" + r.message + "\n"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("nothing written: 1 problem in"), std::string::npos) << "only that one: " << run.output;
         for (const auto& e : fs::directory_iterator(tmp.path()))
             EXPECT_EQ(e.path().filename(), "intro") << "nothing written beside the folder";
     }
