@@ -11,9 +11,7 @@
 #include "preview.h"
 #include "textart.h"
 
-#ifdef TEXTART_HAVE_ROM_FONT
 #include "machine/rom_font.h"
-#endif
 
 namespace {
 
@@ -125,12 +123,8 @@ std::vector<uint8_t> preview_glyphs(const Options& o, int height) {
             for (int r = 0; r < 8; ++r) g.push_back(f.glyphs[code * 16 + r * 2] | f.glyphs[code * 16 + r * 2 + 1]);
         return g;
     }
-#ifdef TEXTART_HAVE_ROM_FONT
     if (height == 16) return std::vector<uint8_t>(pc::rom_font_8x16, pc::rom_font_8x16 + 256 * 16);
     return std::vector<uint8_t>(pc::rom_font_8x8, pc::rom_font_8x8 + 256 * 8);
-#else
-    throw textart::Error("this textart has no VGA font built in; pass --font FILE.font");
-#endif
 }
 
 // The art placed on a screen of 80 columns as draw_image places it: image row
