@@ -43,7 +43,7 @@ Ended run_intro_with(const std::string& keys, const std::function<void()>& befor
     });
     r.ended_ns = m.now_ns();
     r.dump = m.text_dump();
-    r.cursor_row = m.state().bda[0x51];
+    r.cursor_row = m.state().bda[pc::bda::cursor_row];
     return r;
 }
 
@@ -73,12 +73,12 @@ TEST_F(Flow, EveryOtherKeyReleaseAndPrefixIsDropped) {
 TEST_F(Flow, AKeyAlreadyWaitingEndsTheIntroAfterItsFirstFrame) {
     const Ended r = run_intro_with("", [] {
         uint8_t* bda = pc::bios_data();
-        const uint16_t tail = uint16_t(bda[0x1C] | bda[0x1D] << 8);
+        const uint16_t tail = uint16_t(bda[pc::bda::key_buffer_tail] | bda[pc::bda::key_buffer_tail + 1] << 8);
         bda[tail] = 'x';
         bda[tail + 1] = 0x2D;
-        const uint16_t next = tail + 2 >= 0x3E ? 0x1E : uint16_t(tail + 2);
-        bda[0x1C] = uint8_t(next);
-        bda[0x1D] = uint8_t(next >> 8);
+        const uint16_t next = tail + 2 >= pc::bda::key_buffer_stop ? uint16_t(pc::bda::key_buffer) : uint16_t(tail + 2);
+        bda[pc::bda::key_buffer_tail] = uint8_t(next);
+        bda[pc::bda::key_buffer_tail + 1] = uint8_t(next >> 8);
     });
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(intro_state.scroller.text_position, 0);  // one glyph read
@@ -144,7 +144,7 @@ TEST_F(Flow, AMissingOrDamagedBlockIsSaidAndEndsTheProgram) {
         pc::testing::set_carried_data(block.empty() ? nullptr : block.data(), uint32_t(block.size()));
         pc::testing::Machine m;
         EXPECT_EQ(m.run([] { return run_intro(); }), 1);
-        EXPECT_EQ(m.state().bda[0x49], 3) << "still the text mode it started in";
+        EXPECT_EQ(m.state().bda[pc::bda::video_mode], 3) << "still the text mode it started in";
         std::string screen;
         for (size_t i = 0; i < m.text_dump().size(); i += 2) screen += char(m.text_dump()[i]);
         EXPECT_NE(screen.find("This program"), std::string::npos) << screen.substr(0, 240);
