@@ -19,7 +19,7 @@ uint16_t open_file(FarAddress name) {
     in.ax = 0x3D00;
     in.ds = name.segment;
     in.dx = name.offset;
-    if (fli::call_interrupt(0x21, in, out) & pc::flag_carry) return 0;
+    if (pc::call_interrupt(0x21, in, out) & pc::flag_carry) return 0;
     return out.ax;
 }
 
@@ -30,7 +30,7 @@ uint16_t read_file(uint16_t handle, FarAddress destination, uint16_t count, bool
     in.cx = count;
     in.ds = destination.segment;
     in.dx = destination.offset;
-    failed = fli::call_interrupt(0x21, in, out) & pc::flag_carry;
+    failed = pc::call_interrupt(0x21, in, out) & pc::flag_carry;
     return failed ? 0 : out.ax;
 }
 
@@ -40,7 +40,7 @@ int32_t seek_file(uint16_t handle, uint8_t method, int32_t offset) {
     in.bx = handle;
     in.cx = uint16_t(uint32_t(offset) >> 16);
     in.dx = uint16_t(offset);
-    if (fli::call_interrupt(0x21, in, out) & pc::flag_carry) return -1;
+    if (pc::call_interrupt(0x21, in, out) & pc::flag_carry) return -1;
     return int32_t(uint32_t(out.dx) << 16 | out.ax);
 }
 
@@ -48,7 +48,7 @@ void close_file(uint16_t handle) {
     pc::Registers in, out;
     in.ax = 0x3E00;
     in.bx = handle;
-    fli::call_interrupt(0x21, in, out);
+    pc::call_interrupt(0x21, in, out);
 }
 
 int32_t block_read(uint16_t handle, FarAddress destination, int32_t count) {

@@ -1,4 +1,5 @@
-// The thin layer of DOS, BIOS and VGA services that the player is built on.
+// The thin layer of DOS, BIOS and VGA services that the player is built on:
+// the programs' shared calls (machine/dos_calls.h) and the player's files.
 // Every DOS and BIOS call goes through call_interrupt; names and buffers
 // that DOS reads or fills live in the process's conventional memory and are
 // passed to it as segment and offset.
@@ -6,28 +7,22 @@
 
 #include <cstdint>
 
+#include "machine/dos_calls.h"
 #include "machine/pc.h"
 
 namespace fli {
-
-// Raises interrupt `number` with the registers of `in`, leaves the
-// registers after it in `out` and returns the processor flags.
-uint16_t call_interrupt(uint8_t number, const pc::Registers& in, pc::Registers& out);
 
 // A place in conventional memory as DOS takes it.
 struct FarAddress {
     uint16_t segment;
     uint16_t offset;
 };
-uint8_t* host_pointer(FarAddress address);
+inline uint8_t* host_pointer(FarAddress address) { return pc::far_pointer(address.segment, address.offset); }
 
-// DOS memory (function 48h): true and the segment of a block of
-// `paragraphs` 16-byte paragraphs, or false when DOS has none.
-bool allocate_paragraphs(uint16_t paragraphs, uint16_t& segment);
-
-// BIOS video.
-uint8_t get_video_mode();
-void set_video_mode(uint8_t mode);
+// DOS memory (function 48h), BIOS video modes and the keyboard buffer.
+using pc::calls::allocate_paragraphs;
+using pc::calls::get_video_mode;
+using pc::calls::set_video_mode;
 
 // DOS files. open_file gives handle 0 on failure; seek_file gives the new
 // position, or -1 on failure.
@@ -44,13 +39,13 @@ constexpr uint8_t seek_from_current = 1;
 int32_t block_read(uint16_t handle, FarAddress destination, int32_t count);
 
 // The key waiting in the BIOS keyboard buffer, taken out of it, or 0.
-uint16_t poll_key();
+using pc::calls::poll_key;
 constexpr uint16_t key_esc = 0x011B;
 constexpr uint16_t key_space = 0x3920;
 
-// VGA.
-void set_colour(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);
-void wait_retrace();
+// VGA: a colour of the DAC, and waiting until the beam is in its retrace.
+using pc::calls::set_colour;
+using pc::calls::wait_retrace;
 
 // Standard output as a C runtime offers it ("\n" ends a line).
 void print(const char* text);

@@ -2,31 +2,19 @@
 #include "fliplay/timer.h"
 
 #include "fliplay/player_state.h"
+#include "machine/dos_calls.h"
 #include "machine/pc.h"
 
 namespace fli {
 
 namespace {
-constexpr uint16_t timer_vector_at = 0x08 * 4;  // in the interrupt vector table at 0000:0000
+constexpr uint8_t timer_interrupt = 0x08;
 constexpr uint16_t pit_channel0 = 0x40;
 constexpr uint16_t pic_command = 0x20;
 constexpr uint8_t end_of_interrupt = 0x20;
 constexpr uint8_t fast_divisor_byte = 0x42;   // 4242h: 1193182 / 16962 = 70.3 Hz
 constexpr uint8_t normal_divisor_byte = 0xFF;  // FFFFh
 constexpr int16_t fast_chain_reload = 3;      // the system sees every fourth tick
-
-uint32_t read_vector() {
-    const uint8_t* v = pc::far_pointer(0, timer_vector_at);
-    return uint32_t(v[0] | v[1] << 8) | uint32_t(v[2] | v[3] << 8) << 16;
-}
-
-void write_vector(uint32_t address) {
-    uint8_t* v = pc::far_pointer(0, timer_vector_at);
-    v[0] = uint8_t(address);
-    v[1] = uint8_t(address >> 8);
-    v[2] = uint8_t(address >> 16);
-    v[3] = uint8_t(address >> 24);
-}
 
 void timer_handler() {
     player_state.tick_count = player_state.tick_count + 1;
@@ -42,8 +30,8 @@ void timer_handler() {
 
 void take_over_timer() {
     pc::disable_interrupts();
-    player_state.previous_vector = read_vector();
-    write_vector(pc::handler_address(timer_handler));
+    player_state.previous_vector = pc::calls::read_vector(timer_interrupt);
+    pc::calls::write_vector(timer_interrupt, pc::handler_address(timer_handler));
     pc::enable_interrupts();
     pc::disable_interrupts();
     pc::outb(pit_channel0, fast_divisor_byte);
@@ -54,7 +42,7 @@ void take_over_timer() {
 
 void give_back_timer() {
     pc::disable_interrupts();
-    write_vector(player_state.previous_vector);
+    pc::calls::write_vector(timer_interrupt, player_state.previous_vector);
     pc::outb(pit_channel0, normal_divisor_byte);
     pc::outb(pit_channel0, normal_divisor_byte);
     pc::enable_interrupts();

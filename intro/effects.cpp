@@ -6,6 +6,7 @@
 #include "intro/intro_flow.h"
 #include "intro/intro_state.h"
 #include "intro/scroller.h"
+#include "machine/dos_calls.h"
 #include "machine/pc.h"
 
 namespace intro {
@@ -84,9 +85,9 @@ void show_effect() {
         break;
     case effect_slide: {
         load_dac(intro_state.buffers.palette, 0, 256);
-        wait_retrace_start();
+        pc::calls::wait_retrace_start();
         show_beyond_picture();
-        wait_retrace_start();
+        pc::calls::wait_retrace_start();
         copy_picture();
         // A step of 0 would never get anywhere; it moves one line a frame.
         const int step = intro_data.show_step == 0 ? 1 : intro_data.show_step;
@@ -113,7 +114,7 @@ void exit_effect() {
         tile_pass(intro_data.exit_tile_order, TileMode::clearing);
         break;
     case effect_slide: {
-        wait_retrace_start();
+        pc::calls::wait_retrace_start();
         show_beyond_picture();
         const int step = intro_data.exit_step == 0 ? 1 : intro_data.exit_step;
         int split = 0;
@@ -141,12 +142,12 @@ void tile_pass(const uint8_t* order, TileMode mode) {
                 else std::memset(screen + at, 0, tile_size);
             }
         }
-        wait_retrace_start();
+        pc::calls::wait_retrace_start();
     }
 }
 
 void set_split_line(int value) {
-    wait_retrace_start();
+    pc::calls::wait_retrace_start();
     write_crtc(crtc_line_compare, uint8_t(value));
     const uint8_t overflow = read_crtc(crtc_overflow);
     write_crtc(crtc_overflow, uint8_t((overflow & ~0x10) | ((value >> 8) & 1) << 4));

@@ -6,6 +6,7 @@
 #include "intro/intro_block.h"
 #include "intro/intro_state.h"
 #include "intro/scroller.h"
+#include "machine/dos_calls.h"
 #include "machine/pc.h"
 
 namespace intro {
@@ -14,35 +15,9 @@ namespace {
 
 constexpr uint8_t mode_graphics = 0x13, mode_text = 0x03;
 
-void set_mode(uint8_t mode) {
-    pc::Registers in, out;
-    in.ax = mode;
-    pc::call_interrupt(0x10, in, out);
-}
-
-bool key_waiting() {
-    pc::Registers in, out;
-    in.ax = 0x0100;
-    return (pc::call_interrupt(0x16, in, out) & pc::flag_zero) == 0;
-}
-
-void take_key() {
-    pc::Registers in, out;
-    in.ax = 0x0000;
-    pc::call_interrupt(0x16, in, out);
-}
-
 void show_end_screen() {
     const int length = intro_data.end_screen_length < end_screen_size ? intro_data.end_screen_length : end_screen_size;
     std::memcpy(pc::far_pointer(0xB800, 0), intro_data.end_screen, size_t(length));
-}
-
-void print_line_feed_text() {
-    pc::Registers in, out;
-    in.ax = 0x0900;
-    in.ds = intro_state.buffers.segment;
-    in.dx = intro_state.buffers.line_feed_text;
-    pc::call_interrupt(0x21, in, out);
 }
 
 // Said in text mode, as the program was started; nothing else changes.
@@ -70,11 +45,7 @@ bool set_up_buffers() {
     intro_state.buffers.palette = 2 * palette_size;
     intro_state.buffers.line_feed_text = 3 * palette_size;
     const int bytes = 3 * palette_size + line_feed_text_size + 1;
-    pc::Registers in, out;
-    in.ax = 0x4800;
-    in.bx = uint16_t((bytes + 15) / 16);
-    if (pc::call_interrupt(0x21, in, out) & pc::flag_carry) return false;
-    intro_state.buffers.segment = out.ax;
+    if (!pc::calls::allocate_paragraphs(uint16_t((bytes + 15) / 16), intro_state.buffers.segment)) return false;
     std::memcpy(buffer_at(intro_state.buffers.palette), intro_data.palette, palette_size);
     uint8_t* text = buffer_at(intro_state.buffers.line_feed_text);
     std::memcpy(text, intro_data.line_feed_text, line_feed_text_size);
@@ -82,31 +53,14 @@ bool set_up_buffers() {
     return true;
 }
 
-void release_buffers() {
-    pc::Registers in, out;
-    in.ax = 0x4900;
-    in.es = intro_state.buffers.segment;
-    pc::call_interrupt(0x21, in, out);
-}
+void release_buffers() { pc::calls::free_paragraphs(intro_state.buffers.segment); }
 
 void load_dac(uint16_t buffer_offset, uint16_t first, uint16_t count) {
-    pc::Registers in, out;
-    in.ax = 0x1012;
-    in.bx = first;
-    in.cx = count;
-    in.es = intro_state.buffers.segment;
-    in.dx = buffer_offset;
-    pc::call_interrupt(0x10, in, out);
+    pc::calls::load_dac_block(intro_state.buffers.segment, buffer_offset, first, count);
 }
 
 void read_dac(uint16_t buffer_offset, uint16_t first, uint16_t count) {
-    pc::Registers in, out;
-    in.ax = 0x1017;
-    in.bx = first;
-    in.cx = count;
-    in.es = intro_state.buffers.segment;
-    in.dx = buffer_offset;
-    pc::call_interrupt(0x10, in, out);
+    pc::calls::read_dac_block(intro_state.buffers.segment, buffer_offset, first, count);
 }
 
 int run_intro() {
@@ -122,7 +76,7 @@ int play_intro() {
     reset_intro_state();
     if (!set_up_buffers()) return 0;  // nothing shown: DOS had no memory for the DAC buffers
     start_effect();
-    set_mode(mode_graphics);
+    pc::calls::set_video_mode(mode_graphics);
     install_key_filter();
     reset_scroller();
     show_effect();
@@ -130,14 +84,14 @@ int play_intro() {
         scroll_step();
         cycle_colours();
         present_frame();
-        if (key_waiting()) break;
+        if (pc::calls::key_waiting()) break;
     }
-    take_key();
+    pc::calls::take_key();
     remove_key_filter();
     exit_effect();
-    set_mode(mode_text);
+    pc::calls::set_video_mode(mode_text);
     show_end_screen();
-    print_line_feed_text();
+    pc::calls::print_dollar_text(intro_state.buffers.segment, intro_state.buffers.line_feed_text);
     release_buffers();
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "intro/intro_flow.h"
 #include "intro/intro_state.h"
+#include "machine/dos_calls.h"
 #include "machine/pc.h"
 
 namespace intro {
@@ -14,22 +15,7 @@ namespace {
 constexpr uint16_t keyboard_data = 0x60, keyboard_control = 0x61, interrupt_controller = 0x20;
 constexpr uint8_t end_of_interrupt = 0x20;
 constexpr uint8_t scan_esc = 0x01, scan_keypad_minus = 0x4A, scan_keypad_plus = 0x4E;
-constexpr uint16_t keyboard_vector_offset = 0x09 * 4;
-
-uint8_t* keyboard_vector() { return pc::far_pointer(0, keyboard_vector_offset); }
-
-uint32_t read_vector() {
-    const uint8_t* v = keyboard_vector();
-    return uint32_t(v[0] | v[1] << 8) | uint32_t(v[2] | v[3] << 8) << 16;
-}
-
-void write_vector(uint32_t address) {
-    uint8_t* v = keyboard_vector();
-    v[0] = uint8_t(address);
-    v[1] = uint8_t(address >> 8);
-    v[2] = uint8_t(address >> 16);
-    v[3] = uint8_t(address >> 24);
-}
+constexpr uint8_t keyboard_interrupt = 0x09;
 
 }  // namespace
 
@@ -47,14 +33,14 @@ void key_filter() {
 
 void install_key_filter() {
     pc::disable_interrupts();
-    intro_state.kept_vector = read_vector();
-    write_vector(pc::handler_address(key_filter));
+    intro_state.kept_vector = pc::calls::read_vector(keyboard_interrupt);
+    pc::calls::write_vector(keyboard_interrupt, pc::handler_address(key_filter));
     pc::enable_interrupts();
 }
 
 void remove_key_filter() {
     pc::disable_interrupts();
-    write_vector(intro_state.kept_vector);
+    pc::calls::write_vector(keyboard_interrupt, intro_state.kept_vector);
     pc::enable_interrupts();
 }
 

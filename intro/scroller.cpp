@@ -5,15 +5,12 @@
 #include <cstring>
 
 #include "intro/intro_state.h"
+#include "machine/dos_calls.h"
 #include "machine/pc.h"
 
 namespace intro {
 
 namespace {
-
-constexpr uint16_t status_register = 0x3DA;
-constexpr uint8_t vertical_retrace = 0x08;
-constexpr uint16_t dac_write_index = 0x3C8, dac_data = 0x3C9;
 
 // A text made of commands only would keep the reader from ever reaching a
 // character; after this many bytes in one frame it gives up for the frame.
@@ -28,9 +25,9 @@ uint8_t read_text_byte() {
 
 bool stack_empty() { return intro_state.scroller.range_count == empty_stack; }
 
+// `length` bytes, three a colour.
 void write_dac(uint16_t first_colour, const uint8_t* bytes, int length) {
-    pc::outb(dac_write_index, uint8_t(first_colour));
-    for (int i = 0; i < length; ++i) pc::outb(dac_data, bytes[i]);
+    pc::calls::write_colours(uint8_t(first_colour), bytes, length / 3);
 }
 
 void push_range(uint8_t a, uint8_t b, uint8_t d) {
@@ -174,15 +171,8 @@ void cycle_colours() {
     }
 }
 
-void wait_retrace_start() {
-    while (pc::inb(status_register) & vertical_retrace) {
-    }
-    while (!(pc::inb(status_register) & vertical_retrace)) {
-    }
-}
-
 void present_frame() {
-    wait_retrace_start();
+    pc::calls::wait_retrace_start();
     uint8_t* screen = pc::far_pointer(0xA000, 0);
     const int row_length = strip_row_length();
     for (int r = 0; r < strip_rows(); ++r)

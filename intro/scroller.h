@@ -53,8 +53,6 @@ void reset_scroller();
 void scroll_step();
 void cycle_colours();
 void present_frame();
-// Waits for the start of the next vertical retrace.
-void wait_retrace_start();
 
 // Bytes of the scroll buffer that the strip uses: (320 + width) x rows.
 int strip_row_length();

@@ -1,8 +1,10 @@
 #!/bin/sh
 # program_includes_machine_internals.sh COMPILER SOURCE_DIR
 # A program's code (built with DOS_PROGRAM) may include machine/pc.h and
-# machine/soundkit.h (and machine/bios_data.h, the names of the BIOS data
-# area's fields that pc.h brings); every other machine header stops its build.
+# machine/soundkit.h, with machine/bios_data.h (the names of the BIOS data
+# area's fields that pc.h brings) and machine/dos_calls.h (the services the
+# programs share, made of pc.h's calls alone); every other machine header
+# stops its build.
 compiler="$1"
 source_dir="$2"
 status=0
@@ -12,7 +14,7 @@ compile() {
 for path in "$source_dir"/machine/*.h; do
   header=$(basename "$path")
   case "$header" in
-    pc.h|soundkit.h|bios_data.h)
+    pc.h|soundkit.h|bios_data.h|dos_calls.h)
       if ! out=$(compile "$header"); then
         echo "a program cannot include machine/$header:"
         echo "$out"
