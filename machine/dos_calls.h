@@ -43,10 +43,18 @@ inline void read_dac_block(uint16_t segment, uint16_t offset, uint16_t first, ui
 }
 
 // ---------------------------------------------------------------- BIOS keyboard (int 16h)
-inline bool key_waiting() {  // 01h
+// 01h: true and the key's code when one waits; it stays in the buffer.
+inline bool peek_key(uint16_t& code) {
     Registers in, out;
     in.ax = 0x0100;
-    return (call_interrupt(0x16, in, out) & flag_zero) == 0;
+    if (call_interrupt(0x16, in, out) & flag_zero) return false;
+    code = out.ax;
+    return true;
+}
+
+inline bool key_waiting() {
+    uint16_t code;
+    return peek_key(code);
 }
 
 inline uint16_t take_key() {  // 00h: waits; scan code high, character low

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "machine/dos_calls.h"
 #include "machine/pc.h"
 #include "selfpic/adapters.h"
 #include "selfpic/picture.h"
@@ -31,12 +32,7 @@ void choose_adapter() {
     }
 }
 
-uint8_t wait_for_a_key() {
-    pc::Registers r, out;
-    r.ax = 0x0000;
-    pc::call_interrupt(0x16, r, out);
-    return pc::low(out.ax);
-}
+uint8_t wait_for_a_key() { return pc::low(pc::calls::take_key()); }
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // registers), the screen description with its line table, and the colours.
 #include <cstring>
 
+#include "machine/dos_calls.h"
 #include "selfpic/adapters.h"
 #include "selfpic/flow.h"
 #include "selfpic/picture.h"
@@ -13,12 +14,6 @@ namespace {
 
 constexpr uint8_t hercules_graphics[12] = {0x35, 0x2D, 0x2E, 0x07, 0x5B, 0x02, 0x57, 0x57, 0x02, 0x03, 0x00, 0x00};
 constexpr uint8_t hercules_text[12] = {0x61, 0x50, 0x52, 0x0F, 0x19, 0x06, 0x19, 0x19, 0x02, 0x0D, 0x0B, 0x0C};
-
-void bios_set_mode(uint16_t ax) {
-    pc::Registers r, out;
-    r.ax = ax;
-    pc::call_interrupt(0x10, r, out);
-}
 
 void set_attribute_register(uint8_t index, uint8_t value) {
     pc::Registers r, out;
@@ -166,14 +161,8 @@ bool set_vesa_mode(bool fade) {
 // paragraphs behind the PSP stand in.
 void set_up_work_areas() {
     if (selfpic_state.adapter.work_segment) return;
+    if (pc::calls::allocate_paragraphs(work_area_paragraphs, selfpic_state.adapter.work_segment)) return;
     pc::Registers r, out;
-    r.ax = 0x4800;
-    r.bx = work_area_paragraphs;
-    const uint16_t flags = pc::call_interrupt(0x21, r, out);
-    if (!(flags & pc::flag_carry)) {
-        selfpic_state.adapter.work_segment = out.ax;
-        return;
-    }
     r.ax = 0x6200;
     pc::call_interrupt(0x21, r, out);
     selfpic_state.adapter.work_segment = uint16_t(out.bx + 0x10);
@@ -187,25 +176,25 @@ bool set_display_mode(uint16_t adapter_code, uint16_t planes, bool fade) {
         if (planes != 1) return false;
         describe_screen(640, 200, 80, 0xB800);
         build_line_table(200, 80, 2);
-        bios_set_mode(0x0006);
+        pc::calls::set_video_mode(0x0006);
         break;
     case adapter_ega:
         if (planes > 4) return false;
         describe_screen(640, 350, 80, 0xA000);
         build_line_table(350, 80, 1);
-        bios_set_mode(0x0010);
+        pc::calls::set_video_mode(0x0010);
         if (planes != 1) load_ega_palette();
         break;
     case adapter_vga:
         if (planes <= 4) {
             describe_screen(640, 480, 80, 0xA000);
             build_line_table(480, 80, 1);
-            bios_set_mode(0x0012);
+            pc::calls::set_video_mode(0x0012);
             if (planes != 1) load_16_dac_registers(fade);
         } else {
             describe_screen(320, 200, 320, 0xA000);
             build_line_table(200, 320, 1);
-            bios_set_mode(0x0013);
+            pc::calls::set_video_mode(0x0013);
             load_256_dac_registers(fade);
         }
         break;
@@ -221,7 +210,7 @@ bool set_display_mode(uint16_t adapter_code, uint16_t planes, bool fade) {
     case adapter_trident:
     case adapter_paradise:
     case adapter_ati:
-        bios_set_mode(adapter_code);
+        pc::calls::set_video_mode(uint8_t(adapter_code));
         if (adapter_code == adapter_ati) selfpic_state.adapter.ati_port = info_word(pc::far_pointer(0xC000, 0x10), 0);
         load_256_dac_registers(fade);
         describe_screen(640, 480, 640, 0xA000);
@@ -241,10 +230,10 @@ void restore_text_mode() {
     if (selfpic_state.adapter.adapter_code == adapter_hercules) {
         pc::outb(0x3BF, 0x00);
         program_hercules(0x20, hercules_text, 0x2000, 0x0720, 0x28);
-        bios_set_mode(0x0007);
+        pc::calls::set_video_mode(0x0007);
         return;
     }
-    bios_set_mode(0x0003);
+    pc::calls::set_video_mode(0x0003);
 }
 
 }  // namespace selfpic

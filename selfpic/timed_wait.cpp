@@ -1,6 +1,7 @@
 // timed_wait: n seconds counted in timer ticks by tick_hook on the BIOS's
 // timer-tick user interrupt 1Ch. The hook is the only writer of the
 // countdown while it is installed; the main flow only reads it.
+#include "machine/dos_calls.h"
 #include "machine/pc.h"
 #include "selfpic/flow.h"
 #include "selfpic/selfpic_state.h"
@@ -11,20 +12,8 @@ namespace {
 
 constexpr uint8_t tick_interrupt = 0x1C;
 
-uint32_t get_tick_vector() {
-    pc::Registers r, out;
-    r.ax = 0x3500 | tick_interrupt;
-    pc::call_interrupt(0x21, r, out);
-    return uint32_t(out.es) << 16 | out.bx;
-}
-
-void set_tick_vector(uint32_t address) {
-    pc::Registers r, out;
-    r.ax = 0x2500 | tick_interrupt;
-    r.ds = uint16_t(address >> 16);
-    r.dx = uint16_t(address);
-    pc::call_interrupt(0x21, r, out);
-}
+uint32_t get_tick_vector() { return pc::calls::read_vector(tick_interrupt); }
+void set_tick_vector(uint32_t address) { pc::calls::write_vector(tick_interrupt, address); }
 
 }  // namespace
 
@@ -32,11 +21,10 @@ void tick_hook() {
     pc::enable_interrupts();
     if (selfpic_state.run.tick_countdown == 0) return;
     if (selfpic_state.run.key_ends_wait) {
-        pc::Registers r, out;
-        r.ax = 0x0100;
-        if (!(pc::call_interrupt(0x16, r, out) & pc::flag_zero)) {
+        uint16_t key;
+        if (pc::calls::peek_key(key)) {
             selfpic_state.run.tick_countdown = 1;
-            selfpic_state.run.exit_code = pc::low(out.ax);
+            selfpic_state.run.exit_code = pc::low(key);
         }
     }
     --selfpic_state.run.tick_countdown;
