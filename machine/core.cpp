@@ -42,7 +42,7 @@ void service(Poll kind) {
     if (P.in_service) return;
     P.in_service = true;
     if (S->virtual_time && (kind == Poll::port || kind == Poll::keyboard || kind == Poll::clock))
-        S->virtual_now_ns += kind == Poll::port ? port_step_ns : poll_step_ns;
+        set_virtual_now(S->virtual_now_ns + (kind == Poll::port ? port_step_ns : poll_step_ns));
     if (kind == Poll::none) P.acted = true;
     check_stop();
     if (P.interrupts_on && P.interrupt_depth == 0) {
@@ -73,7 +73,7 @@ void wait_until(uint64_t t) {
         if (n >= t) return;
         uint64_t step_to = t;
         if (P.interrupts_on && S->next_irq0_ns > n && S->next_irq0_ns < step_to) step_to = S->next_irq0_ns;
-        if (S->virtual_time) S->virtual_now_ns = step_to;
+        if (S->virtual_time) set_virtual_now(step_to);
         else sleep_until(step_to);
     }
 }

@@ -44,6 +44,11 @@ uint64_t empty_look_deadline();
 void idle_wait();
 // Sleeps on `word` while it holds `seen`, until the host clock reaches the deadline.
 void wait_for_wake(std::atomic<uint32_t>& word, uint32_t seen, int64_t host_deadline_ns);
+// Wakes whoever sleeps on `word` (after it was changed).
+void wake_waiters(std::atomic<uint32_t>& word);
+// Under virtual time: moves machine time on to `t`, handing over on the way
+// every frame a recording takes (machine/frame_handoff.cpp).
+void set_virtual_now(uint64_t t);
 // When the retrace bit of the input status register next changes after `t`.
 uint64_t next_retrace_change(uint64_t t);
 // The key-read log of the benchmarks: the host time at which the program

@@ -245,7 +245,7 @@ uint16_t keyboard_read() {
             uint64_t next = S->next_irq0_ns;
             if (S->script.active && S->script.wait_until_ns > now_ns() && S->script.wait_until_ns < next)
                 next = S->script.wait_until_ns;
-            if (next > now_ns()) S->virtual_now_ns = next;
+            if (next > now_ns()) set_virtual_now(next);
         } else {
             idle_wait();
         }

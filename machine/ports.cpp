@@ -9,12 +9,7 @@ namespace pc {
 
 namespace {
 
-bool lines_480() {
-    uint8_t m = S->bda[0x49];
-    return m == 0x11 || m == 0x12;
-}
-
-uint64_t frame_dots() { return vga_dots_per_line * (lines_480() ? vga_lines_480 : vga_lines_400); }
+uint64_t frame_dots() { return vga_dots_per_line * vga_frame_lines(S->bda[0x49]); }
 constexpr uint64_t retrace_dots = vga_dots_per_line * vga_retrace_lines;
 
 bool in_retrace(uint64_t t) { return vga_dots_at(t) % frame_dots() < retrace_dots; }
@@ -44,7 +39,7 @@ uint8_t status_register_read() {
     S->retrace_spin_valid = 1;
     const uint64_t next = next_retrace_change(t);
     if (spinning) {
-        if (S->virtual_time) S->virtual_now_ns = next;
+        if (S->virtual_time) set_virtual_now(next);
         else sleep_until(next);
     }
     watch_until(next);

@@ -24,7 +24,7 @@
 namespace pc {
 
 constexpr uint32_t state_magic = 0x50434D31;  // "PCM1"
-constexpr uint32_t state_version = 3;
+constexpr uint32_t state_version = 4;
 
 constexpr size_t vram_size = 256 * 1024;   // four planes of 64 KB
 constexpr size_t text_size = 32 * 1024;    // B800h and B000h windows
@@ -165,6 +165,20 @@ struct KeyScript {
     uint8_t active;
 };
 
+// A recording under virtual time takes every frame at the moment its
+// picture starts (machine/timebase.h). Only the running program knows when
+// machine time passes that moment, so it hands each frame over there: it
+// counts `handed` on and waits until the host, having copied what the
+// monitor shows, has set `taken` to the same count. The host trusts none
+// of the program's values but the count changing.
+struct FrameHandoff {
+    std::atomic<uint32_t> active;  // host: 1 while it takes frames; 0 lets every program go on alone
+    uint64_t due_ns;               // program: the next frame's machine time
+    uint64_t at_ns;                // program: the machine time of the frame handed over
+    std::atomic<uint32_t> handed;  // program -> host
+    std::atomic<uint32_t> taken;   // host -> program
+};
+
 struct SharedState {
     uint32_t magic;
     uint32_t version;
@@ -210,6 +224,7 @@ struct SharedState {
     Music music;
 
     KeyScript script;
+    FrameHandoff frames;
 
     // Programs.
     int32_t depth;            // index of the running program in `process`
