@@ -1,36 +1,29 @@
 #include "host/dac_log.h"
 
+#include <errno.h>
 #include <fcntl.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace pc::host {
 
-namespace {
-std::string temporary_name(const std::string& path) { return path + ".part"; }
-}  // namespace
-
-int open_dac_log(const std::string& path) {
-    // Not close-on-exec: every program of the run appends to it.
-    const int fd = open(temporary_name(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0644);
-    if (fd < 0) std::fprintf(stderr, "pcrun: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+int open_dac_log(AtomicFile& log, const std::string& path, std::string& failure) {
+    if (!atomic_open(log, path)) {
+        failure = atomic_failure(log);
+        return -1;
+    }
+    // Inherited by every program of the run, which all write at its one offset.
+    const int fd = fileno(log.file);
+    fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) & ~FD_CLOEXEC);
     return fd;
 }
 
-bool finish_dac_log(const std::string& path, int fd, const SharedState& state) {
-    const bool written = !state.dac_log_failed;
-    const int close_error = close(fd) == 0 ? 0 : errno;
-    const std::string part = temporary_name(path);
-    if (!written || close_error != 0 || rename(part.c_str(), path.c_str()) != 0) {
-        const int e = !written ? ENOSPC : close_error ? close_error : errno;
-        std::fprintf(stderr, "pcrun: cannot write %s: %s\n", path.c_str(), std::strerror(e));
-        unlink(part.c_str());
-        return false;
-    }
-    return true;
+bool finish_dac_log(AtomicFile& log, const SharedState& state, std::string& failure) {
+    if (state.dac_log_failed && log.error == 0) log.error = ENOSPC;
+    if (log.error == 0 && atomic_commit(log)) return true;
+    failure = atomic_failure(log);
+    atomic_abandon(log);
+    return false;
 }
 
 }  // namespace pc::host

@@ -6,16 +6,18 @@
 
 #include <string>
 
+#include "machine/atomic_file.h"
 #include "machine/state.h"
 
 namespace pc::host {
 
-// Opens the log's temporary file beside `path`; -1 with a message on stderr
-// when it cannot.
-int open_dac_log(const std::string& path);
+// Opens the log under its temporary name; the descriptor that the programs
+// write to, or -1 with the reason in `failure`.
+int open_dac_log(AtomicFile& log, const std::string& path, std::string& failure);
 
-// Closes the log and gives it its name; false with a message on stderr (and
-// no file left) when a line or the file could not be written.
-bool finish_dac_log(const std::string& path, int fd, const SharedState& state);
+// Gives the log its name; false, with no file left and the reason in
+// `failure`, when a program could not write a line or the file could not be
+// finished.
+bool finish_dac_log(AtomicFile& log, const SharedState& state, std::string& failure);
 
 }  // namespace pc::host

@@ -1,6 +1,6 @@
 // pcrun: makes a virtual PC, starts a program on it and ends with its exit
-// code. With a window it shows the monitor and takes the keyboard; with
-// --headless it runs without one, for tests and archiving.
+// code. With a window (or in a terminal) it shows the monitor and takes the
+// keyboard; with --headless it runs without one, for tests and archiving.
 #include <limits.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -17,8 +17,13 @@
 #include <thread>
 #include <vector>
 
+#include "host/child_watch.h"
 #include "host/dac_log.h"
+#include "host/recording.h"
+#include "host/run_limits.h"
+#include "host/terminal.h"
 #include "host/window.h"
+#include "machine/atomic_file.h"
 #include "machine/audio.h"
 #include "machine/music_render.h"
 #include "machine/render.h"
@@ -27,11 +32,15 @@
 
 namespace {
 
+constexpr uint64_t no_seconds = UINT64_MAX;  // a limit not given
+
 // Everything the options set.
 struct Settings {
     pc::RunConfig config;
     std::string snapshot, dump_text, record_audio, keys_file, text_screen, dac_log;
     pc::host::WindowOptions window;
+    bool terminal = false;
+    uint64_t wall_timeout_ns = no_seconds;
     bool help = false;
 };
 
@@ -77,6 +86,10 @@ const Choice yes_no[] = {{"yes", 1}, {"no", 0}, {nullptr, 0}};
 const Option options[] = {
     {"--headless", Takes::nothing, "", "no window and no sound device",
      [](Settings& s, const Value&) { s.config.headless = true; }},
+    {"--terminal", Takes::nothing, "",
+     "show the machine in this terminal (chosen by itself\n"
+     "when no window can be opened here)",
+     [](Settings& s, const Value&) { s.terminal = true; }},
     {"--virtual-time", Takes::nothing, "",
      "machine time advances only through what the program\n"
      "does (delays, retrace waits, polls): deterministic",
@@ -91,6 +104,12 @@ const Option options[] = {
      [](Settings& s, const Value& v) { s.dump_text = v.text; }},
     {"--timeout", Takes::seconds, "SECONDS", "of machine time; then stop and exit with 124",
      [](Settings& s, const Value& v) { s.config.timeout_ns = v.ns; }},
+    {"--wall-timeout", Takes::seconds, "SECONDS",
+     "of wall-clock time; then stop and exit with 124\n"
+     "(default: with --virtual-time the larger of twice\n"
+     "--timeout and --timeout + 10 s; in real time\n"
+     "--timeout alone, as machine time is wall time)",
+     [](Settings& s, const Value& v) { s.wall_timeout_ns = v.ns; }},
     {"--record-audio", Takes::path, "FILE", "WAV (44.1 kHz, 16-bit) of the sound output",
      [](Settings& s, const Value& v) {
          s.record_audio = v.text;
@@ -119,7 +138,7 @@ const Option options[] = {
      [](Settings& s, const Value& v) { s.dac_log = v.text; }},
     {"--fullscreen", Takes::nothing, "", "start the window in fullscreen",
      [](Settings& s, const Value&) { s.window.fullscreen = true; }},
-    {"--no-sound", Takes::nothing, "", "window without sound",
+    {"--no-sound", Takes::nothing, "", "window or terminal without sound",
      [](Settings& s, const Value&) { s.window.sound = false; }},
     {"--help", Takes::nothing, "", "this text", [](Settings& s, const Value&) { s.help = true; }},
 };
@@ -147,7 +166,8 @@ const char* help_tail =
     "script no more keys come.\n"
     "\n"
     "In the window: Alt+Enter toggles fullscreen, Alt+F12 saves a snapshot.\n"
-    "Closing the window ends the run.\n";
+    "Closing the window ends the run. In a terminal, Ctrl+C is Ctrl+Break and\n"
+    "Ctrl+\\ ends the run.\n";
 
 // The help: each option's name and value in a column, its text beside.
 std::string help_text() {
@@ -155,7 +175,8 @@ std::string help_text() {
     std::string out = help_head;
     for (const Option& o : options) {
         std::string line = std::string("  ") + o.name + (*o.value_name ? " " : "") + o.value_name;
-        line.append(line.size() < column ? column - line.size() : 1, ' ');
+        if (line.size() + 1 > column) line += "\n" + std::string(column, ' ');  // too long: text below
+        else line.append(column - line.size(), ' ');
         for (const char* h = o.help; *h; ++h) {
             line += *h;
             if (*h == '\n') line.append(column, ' ');
@@ -282,6 +303,15 @@ int parse_options(int argc, char** argv, Settings& settings) {
     return i;
 }
 
+// Whether a file can be made at `path`: its folder is there and writable.
+bool can_write(const std::string& path, std::string& failure) {
+    pc::AtomicFile probe;
+    const bool ok = pc::atomic_open(probe, path);
+    if (!ok) failure = pc::atomic_failure(probe);
+    pc::atomic_abandon(probe);
+    return ok;
+}
+
 bool read_file(const std::string& path, std::string& out) {
     std::ifstream f(path, std::ios::binary);
     if (!f) return false;
@@ -309,12 +339,17 @@ std::string find_program(const std::string& name) {
 }
 
 pid_t child_pid = -1;
+const char* temporary_file = nullptr;  // of an output being written, removed when a signal ends pcrun
 
 void forward_signal(int sig) {
     if (child_pid > 0) kill(-child_pid, SIGKILL);
+    if (temporary_file) unlink(temporary_file);
     signal(sig, SIG_DFL);
     raise(sig);
 }
+
+// How long the programs have to end by themselves once the host asks them to.
+constexpr uint64_t stop_grace_ns = 100'000'000;
 
 }  // namespace
 
@@ -348,12 +383,21 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string why;
-    if (!config.headless && !pc::host::display_available(why)) {
-        std::fprintf(stderr,
-                     "pcrun: no window can be opened here (%s).\n"
-                     "Run it on a desktop, or headless: pcrun --headless ... (see pcrun --help).\n",
-                     why.c_str());
-        return 1;
+    bool terminal = settings.terminal && !config.headless;
+    if (terminal && !pc::host::terminal_available(why)) {
+        std::fprintf(stderr, "pcrun: --terminal: %s\n", why.c_str());
+        return 2;
+    }
+    if (!config.headless && !terminal && !pc::host::display_available(why)) {
+        std::string no_terminal;
+        terminal = pc::host::terminal_available(no_terminal);
+        if (!terminal) {
+            std::fprintf(stderr,
+                         "pcrun: no window can be opened here (%s).\n"
+                         "Run it on a desktop, in a terminal, or headless: pcrun --headless ... (see pcrun --help).\n",
+                         why.c_str());
+            return 1;
+        }
     }
     std::string system_dir = own_dir();
     if (access((system_dir + "/COMMAND.COM").c_str(), F_OK) != 0 &&
@@ -362,42 +406,76 @@ int main(int argc, char** argv) {
     config.system_dir = system_dir;
     setenv("COMSPEC", "Z:\\COMMAND.COM", 1);
 
-    if (!settings.dac_log.empty() && (config.dac_log_fd = pc::host::open_dac_log(settings.dac_log)) < 0) return 2;
+    // Outputs that cannot be written are refused before the run, when that
+    // shows already (a missing or read-only folder).
+    std::string failure;
+    for (const std::string* path : {&snapshot, &dump_text})
+        if (!path->empty() && !can_write(*path, failure)) {
+            std::fprintf(stderr, "pcrun: %s\n", failure.c_str());
+            return 2;
+        }
+    pc::AtomicFile dac_log;
+    if (!settings.dac_log.empty() && (config.dac_log_fd = pc::host::open_dac_log(dac_log, settings.dac_log, failure)) < 0) {
+        std::fprintf(stderr, "pcrun: %s\n", failure.c_str());
+        return 2;
+    }
     int fd;
     pc::SharedState* state = pc::create_machine(config, fd);
     if (!state) {
         std::perror("pcrun: cannot make the machine");
         return 1;
     }
-    pc::WavWriter wav;
-    if (!record_audio.empty() && !wav.open(record_audio)) {
-        std::fprintf(stderr, "pcrun: cannot write %s\n", record_audio.c_str());
-        return 2;
+    pc::host::Recording recording;
+    if (!record_audio.empty()) {
+        if (!pc::host::recording_open(recording, record_audio, config.timeout_ns)) {
+            std::fprintf(stderr, "pcrun: %s\n", recording.wav.failure().c_str());
+            return 2;
+        }
+        temporary_file = recording.wav.temporary_name().c_str();
     }
 
     signal(SIGINT, forward_signal);
     signal(SIGTERM, forward_signal);
     signal(SIGHUP, forward_signal);
+    pc::host::adopt_run_processes();
+    if (terminal && !pc::host::terminal_take(why)) {
+        std::fprintf(stderr, "pcrun: --terminal: %s\n", why.c_str());
+        return 1;
+    }
     child_pid = pc::start_first_program(state, fd, program, tail);
-    if (child_pid < 0) {
+    pc::host::ChildWatch watch;
+    if (child_pid < 0 || !pc::host::watch_child(watch, child_pid)) {
         std::perror("pcrun: cannot start the program");
+        if (child_pid > 0) kill(-child_pid, SIGKILL);
         return 1;
     }
 
-    std::atomic<bool> done{false};
-    int status = 0;
-    auto program_done = [&]() {
-        if (done) return true;
-        pid_t r = waitpid(child_pid, &status, WNOHANG);
-        if (r == child_pid) done = true;
-        return bool(done);
+    // The host keeps the limits by its own clocks: the wall clock from the
+    // run's start (set by the host before any program ran), and machine
+    // time from the same start, or under virtual time as the programs count it.
+    const pc::host::RunLimits limits{config.virtual_time, config.timeout_ns,
+                                     settings.wall_timeout_ns != no_seconds
+                                         ? settings.wall_timeout_ns
+                                         : pc::host::default_wall_limit(config.virtual_time, config.timeout_ns)};
+    const uint64_t run_start = uint64_t(state->real_base_ns);
+    auto wall_now = [&] { return uint64_t(pc::host_clock_ns()) - run_start; };
+    auto machine_now = [&] { return config.virtual_time ? pc::read_once(state->virtual_now_ns) : wall_now(); };
+    pc::host::Limit ended_by = pc::host::Limit::none;
+    // True once a limit has ended the run: the programs are asked to stop as
+    // at their own timeout (exit handlers run), and what is still there
+    // after a short grace is ended with the rest of the run.
+    auto over_limit = [&] {
+        if (ended_by != pc::host::Limit::none) return true;
+        ended_by = pc::host::limit_reached(limits, machine_now(), wall_now());
+        if (ended_by == pc::host::Limit::none) return false;
+        pc::request_stop(*state, 124);
+        pc::host::wait_child(watch, stop_grace_ns);
+        return true;
     };
+    auto program_done = [&] { return pc::host::wait_child(watch, 0) || over_limit(); };
     // The audio ring is drained all the time, so that the program never waits.
     // A recording mixes the speaker and the sound kit's music, both in
     // machine time.
-    pc::SpeakerSynth synth;
-    pc::MusicSynth music;
-    std::vector<int16_t> samples;
     std::atomic<bool> audio_stop{false};
     std::thread audio([&] {
         if (record_audio.empty()) return;  // nothing else reads the event ring
@@ -406,12 +484,7 @@ int main(int argc, char** argv) {
             bool any = false;
             while (state->audio_events.pop(e)) {
                 any = true;
-                synth.event(e);
-                samples.clear();
-                synth.render_until(e.time_ns, samples);
-                music.mix_until(e.time_ns, samples);
-                music.event(e, *state, samples);
-                wav.write(samples);
+                pc::host::record_event(recording, e, machine_now(), *state);
             }
             if (audio_stop && !any) return;
             if (!any) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -420,45 +493,58 @@ int main(int argc, char** argv) {
 
     bool closed = false;
     if (config.headless) {
-        while (!program_done()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        while (!watch.ended) {
+            const uint64_t look = pc::host::next_look_ns(limits, wall_now()), now = wall_now();
+            if (pc::host::wait_child(watch, look == UINT64_MAX ? look : look > now ? look - now : 0)) break;
+            if (over_limit()) break;
+        }
     } else {
-        closed = pc::host::run_window(*state, window, program_done);
-        if (closed && !done) {
+        closed = terminal ? pc::host::run_terminal(*state, pc::host::TerminalOptions{window.sound}, program_done)
+                          : pc::host::run_window(*state, window, program_done);
+        if (closed && !watch.ended) {
             pc::request_stop(*state, 0);
-            for (int t = 0; t < 50 && !program_done(); ++t) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            kill(-child_pid, SIGKILL);
-            while (!program_done()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            pc::host::wait_child(watch, 2 * stop_grace_ns);
         }
     }
-    kill(-child_pid, SIGKILL);  // nothing of the run outlives it
+    pc::host::end_run_processes(watch);  // nothing of the run outlives it
+    const int status = watch.status;
     audio_stop = true;
     audio.join();
+    // The run's exit code: 124 when a limit ended it, by the host's hand or
+    // by the program's own look at machine time; never because of what a
+    // program wrote.
+    if (ended_by == pc::host::Limit::none && WIFEXITED(status) && WEXITSTATUS(status) == 124 &&
+        limits.machine_ns && machine_now() >= limits.machine_ns)
+        ended_by = pc::host::Limit::machine;
+    int code = 1;
+    if (ended_by != pc::host::Limit::none) {
+        std::fputs(pc::host::limit_message(limits, ended_by).c_str(), stderr);
+        code = 124;
+    } else if (WIFEXITED(status)) {
+        code = WEXITSTATUS(status);
+    } else if (closed) {
+        code = 0;
+    } else if (WIFSIGNALED(status)) {
+        std::fprintf(stderr, "pcrun: %s ended by signal %d (%s)\n", program.c_str(), WTERMSIG(status),
+                     strsignal(WTERMSIG(status)));
+        code = 255;
+    }
+
+    // What the run was asked to leave behind. A file that could not be
+    // written is a failure of the run, never left half-written.
+    std::vector<std::string> failures;
     if (!record_audio.empty()) {
-        samples.clear();
-        const uint64_t end = pc::machine_now(*state);
-        synth.render_until(end, samples);
-        music.mix_until(end, samples);
-        wav.write(samples);
-        wav.close();
+        pc::host::record_until(recording, machine_now());
+        temporary_file = nullptr;
+        if (!pc::host::recording_close(recording)) failures.push_back(recording.wav.failure());
     }
     if (!snapshot.empty()) {
         pc::Frame frame;
-        pc::render_screen(*state, pc::machine_now(*state), frame);
-        if (!pc::write_png(snapshot, frame)) std::fprintf(stderr, "pcrun: cannot write %s\n", snapshot.c_str());
+        pc::render_screen(*state, machine_now(), frame);
+        if (!pc::write_png(snapshot, frame, failure)) failures.push_back(failure);
     }
-    if (!dump_text.empty()) {
-        std::vector<uint8_t> dump = pc::text_dump(*state);
-        std::ofstream f(dump_text, std::ios::binary);
-        f.write(reinterpret_cast<const char*>(dump.data()), std::streamsize(dump.size()));
-        if (!f) std::fprintf(stderr, "pcrun: cannot write %s\n", dump_text.c_str());
-    }
-    if (config.dac_log_fd >= 0 && !pc::host::finish_dac_log(settings.dac_log, config.dac_log_fd, *state)) return 1;
-    if (state->stop_requested.load() && state->stop_exit_code == 124) return 124;
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) {
-        std::fprintf(stderr, "pcrun: %s ended by signal %d (%s)\n", program.c_str(), WTERMSIG(status),
-                     strsignal(WTERMSIG(status)));
-        return 255;
-    }
-    return closed ? 0 : 1;
+    if (!dump_text.empty() && !pc::write_text_dump(dump_text, *state, failure)) failures.push_back(failure);
+    if (config.dac_log_fd >= 0 && !pc::host::finish_dac_log(dac_log, *state, failure)) failures.push_back(failure);
+    for (const std::string& f : failures) std::fprintf(stderr, "pcrun: %s\n", f.c_str());
+    return failures.empty() || code != 0 ? code : 1;
 }

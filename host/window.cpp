@@ -1,11 +1,9 @@
 // The machine's monitor, keyboard and speaker in an SDL2 window.
 //
 // The window thread only reads the shared state to draw it (a torn read
-// shows a half-updated frame, as a real monitor would), pushes scan codes
-// into the keyboard controller's queue, and the audio callback reads the
-// speaker frequency, an atomic, and mixes in the sound kit's music, which the
-// window thread loads from the shared music area when it starts. Nothing
-// else of the machine is touched.
+// shows a half-updated frame, as a real monitor would) and pushes scan codes
+// into the keyboard controller's queue; the sound plays from the audio
+// callback (host/speaker).
 #include "host/window.h"
 
 #include <SDL.h>
@@ -18,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "machine/music_render.h"
+#include "host/speaker.h"
 #include "machine/render.h"
 #include "machine/timebase.h"
 
@@ -26,7 +24,6 @@ namespace pc::host {
 
 namespace {
 
-constexpr int16_t speaker_amplitude = 8000;
 
 // ------------------------------------------------------------ keys
 // Set-1 make codes by host key; `extended` keys are sent with an E0h prefix.
@@ -231,65 +228,6 @@ struct Keyboard {
     }
 };
 
-// ------------------------------------------------------------ sound
-struct Speaker {
-    const std::atomic<uint32_t>* hz;
-    uint32_t phase;  // position in the period, in 1/rate steps
-    int rate;
-    openmpt_module* music;  // changed by the window thread with the device locked
-};
-
-void speaker_callback(void* user, Uint8* stream, int length) {
-    Speaker& sp = *static_cast<Speaker*>(user);
-    int16_t* out = reinterpret_cast<int16_t*>(stream);
-    const int n = length / 2;
-    const uint32_t hz = sp.hz->load(std::memory_order_relaxed);
-    const uint32_t rate = uint32_t(sp.rate);
-    if (hz == 0 || hz > rate / 2) {
-        std::memset(stream, 0, size_t(length));
-        sp.phase = 0;
-    } else {
-        for (int i = 0; i < n; ++i) {
-            out[i] = sp.phase < rate / 2 ? speaker_amplitude : int16_t(-speaker_amplitude);
-            sp.phase = (sp.phase + hz) % rate;
-        }
-    }
-    mix_module(sp.music, sp.rate, out, size_t(n));
-}
-
-// Follows the sound kit: a new start loads the module afresh, a stop drops it.
-struct LiveMusic {
-    bool on = false;
-    uint32_t serial = 0;
-};
-
-void follow_music(const SharedState& state, SDL_AudioDeviceID audio, Speaker& speaker, LiveMusic& live) {
-    const bool playing = state.music.playing.load(std::memory_order_acquire) != 0;
-    const uint32_t serial = state.music.serial.load(std::memory_order_acquire);
-    if (playing == live.on && serial == live.serial) return;
-    live.on = playing;
-    live.serial = serial;
-    openmpt_module* next = nullptr;
-    if (playing && state.music.size <= music_capacity) next = open_module(state.music.data, state.music.size);
-    SDL_LockAudioDevice(audio);
-    openmpt_module* old = speaker.music;
-    speaker.music = next;
-    SDL_UnlockAudioDevice(audio);
-    close_module(old);
-}
-
-// Whether a sound server or device is there at all. Without one, SDL's
-// ALSA back end would fill the terminal with its own complaints.
-bool sound_device_present() {
-    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
-    if (access("/dev/snd", F_OK) == 0) return true;
-    if (const char* run = std::getenv("XDG_RUNTIME_DIR")) {
-        for (const char* socket : {"/pulse/native", "/pipewire-0"})
-            if (access((std::string(run) + socket).c_str(), F_OK) == 0) return true;
-    }
-    return false;
-}
-
 // ------------------------------------------------------------ window
 uint64_t machine_time(const SharedState& s) {
     if (s.virtual_time) return s.virtual_now_ns;
@@ -406,28 +344,8 @@ bool run_window(SharedState& state, const WindowOptions& options, const std::fun
     }
     SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
 
-    Speaker speaker{&state.speaker_hz_now, 0, 44100, nullptr};
-    LiveMusic live_music;
-    SDL_AudioDeviceID audio = 0;
-    if (options.sound && !sound_device_present()) {
-        std::fprintf(stderr, "pcrun: no sound: this computer has no sound device or sound server\n");
-    } else if (options.sound) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-            SDL_AudioSpec want{}, have{};
-            want.freq = 44100;
-            want.format = AUDIO_S16SYS;
-            want.channels = 1;
-            want.samples = 512;
-            want.callback = speaker_callback;
-            want.userdata = &speaker;
-            audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-            if (audio) {
-                speaker.rate = have.freq;
-                SDL_PauseAudioDevice(audio, 0);
-            }
-        }
-        if (!audio) std::fprintf(stderr, "pcrun: no sound: %s\n", SDL_GetError());
-    }
+    Speaker speaker{};
+    if (options.sound) open_speaker(speaker, state);
 
     Keyboard keyboard{state};
     Frame frame;
@@ -485,7 +403,7 @@ bool run_window(SharedState& state, const WindowOptions& options, const std::fun
         }
         keyboard.flush();
         if (closed) break;
-        if (audio) follow_music(state, audio, speaker, live_music);
+        follow_music(speaker, state);
 
         if (host_ns() < next_frame) continue;
         next_frame += frame_ns_400;
@@ -512,9 +430,7 @@ bool run_window(SharedState& state, const WindowOptions& options, const std::fun
     }
     SDL_StopTextInput();
 
-    if (audio) SDL_CloseAudioDevice(audio);
-    close_module(speaker.music);
-    if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    close_speaker(speaker);
     if (texture) SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

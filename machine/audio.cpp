@@ -7,6 +7,8 @@
 // period, in 1/44100 steps of the period): exact and the same on every run.
 #include "machine/audio.h"
 
+#include <errno.h>
+
 #include <cstdio>
 
 namespace pc {
@@ -75,9 +77,8 @@ void SpeakerSynth::render_until(uint64_t until_ns, std::vector<int16_t>& out) {
 }
 
 bool WavWriter::open(const std::string& path) {
-    close();
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
+    atomic_abandon(file_);
+    samples_ = 0;
     uint8_t header[44] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};
     put_u32(header + 16, 16);              // format chunk size
     put_u16(header + 20, 1);               // PCM
@@ -87,41 +88,33 @@ bool WavWriter::open(const std::string& path) {
     put_u16(header + 32, 2);               // bytes a frame
     put_u16(header + 34, 16);              // bits a sample
     header[36] = 'd', header[37] = 'a', header[38] = 't', header[39] = 'a';
-    if (std::fwrite(header, 1, sizeof header, f) != sizeof header) {
-        std::fclose(f);
-        return false;
-    }
-    file_ = f;
-    samples_ = 0;
-    return true;
+    if (atomic_open(file_, path) && atomic_write(file_, header, sizeof header)) return true;
+    atomic_abandon(file_);
+    return false;
 }
 
 void WavWriter::write(const std::vector<int16_t>& samples) {
-    if (!file_) return;
-    // The header's sizes are 32 bits: a file stops growing at 2^31 samples.
-    constexpr uint32_t max_samples = 0x7FFFFFF0;
+    if (!file_.file) return;
     uint8_t buffer[4096];
     size_t i = 0;
     while (i < samples.size() && samples_ < max_samples) {
         size_t n = 0;
         for (; n < sizeof buffer / 2 && i < samples.size() && samples_ < max_samples; ++n, ++i, ++samples_)
             put_u16(buffer + n * 2, uint16_t(samples[i]));
-        std::fwrite(buffer, 2, n, static_cast<FILE*>(file_));
+        atomic_write(file_, buffer, n * 2);
     }
 }
 
-void WavWriter::close() {
-    if (!file_) return;
-    FILE* f = static_cast<FILE*>(file_);
+bool WavWriter::close() {
+    if (!file_.file) return file_.error == 0;
     uint8_t size[4];
     put_u32(size, 36 + samples_ * 2);
-    std::fseek(f, 4, SEEK_SET);
-    std::fwrite(size, 1, 4, f);
+    if (std::fseek(file_.file, 4, SEEK_SET) != 0 && file_.error == 0) file_.error = errno;
+    atomic_write(file_, size, 4);
     put_u32(size, samples_ * 2);
-    std::fseek(f, 40, SEEK_SET);
-    std::fwrite(size, 1, 4, f);
-    std::fclose(f);
-    file_ = nullptr;
+    if (std::fseek(file_.file, 40, SEEK_SET) != 0 && file_.error == 0) file_.error = errno;
+    atomic_write(file_, size, 4);
+    return atomic_commit(file_);
 }
 
 WavWriter::~WavWriter() { close(); }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/atomic_file.h"
 #include "machine/state.h"
 
 namespace pc {
@@ -30,16 +31,25 @@ private:
     double phase_ = 0;
 };
 
-// A WAV file (44.1 kHz, 16-bit, mono) written as samples come.
+// A WAV file (44.1 kHz, 16-bit, mono) written as samples come, under a
+// temporary name until the close, which fixes the header's sizes and gives
+// the file its name: a recording that could not be written whole leaves no
+// file.
 class WavWriter {
 public:
     bool open(const std::string& path);
     void write(const std::vector<int16_t>& samples);
-    void close();  // fixes the header sizes
+    bool close();  // false when any write, the close or the rename failed
     ~WavWriter();
+    // "cannot write PATH: REASON" after a failed open or close.
+    std::string failure() const { return atomic_failure(file_); }
+    const std::string& temporary_name() const { return file_.temp; }
+    // The header's sizes are 32 bits: a file holds at most this many samples.
+    static constexpr uint32_t max_samples = 0x7FFFFFE0;  // 36 + 2 * max_samples fits too
+    bool full() const { return samples_ >= max_samples; }
 
 private:
-    void* file_ = nullptr;
+    AtomicFile file_;
     uint32_t samples_ = 0;
 };
 

@@ -268,6 +268,12 @@ void std_out(const char* data, size_t length) { std_stream(1, data, length); }
 void std_out(const char* text) { std_stream(1, text, std::strlen(text)); }
 void std_err(const char* text) { std_stream(2, text, std::strlen(text)); }
 
+void headless_note(const char* line) {
+    if (!S->headless) return;
+    write_host_stream(2, line, std::strlen(line));
+    write_host_stream(2, "\n", 1);
+}
+
 uint16_t int21_dos(Registers& r) {
     uint8_t ah = high(r.ax), al = low(r.ax);
     auto fail = [&](uint16_t code) {

@@ -20,9 +20,6 @@ namespace pc {
 
 LoaderHook loader_hook;
 
-namespace {
-
-// 0 when `path` is a program the machine can run, else the DOS error code.
 uint16_t check_program(const std::string& path) {
     struct stat st;
     if (stat(path.c_str(), &st) != 0) return 2;
@@ -36,8 +33,6 @@ uint16_t check_program(const std::string& path) {
     if (access(path.c_str(), X_OK) != 0) return 5;
     return 0;
 }
-
-}  // namespace
 
 uint16_t dos_exec(const char* name, const char* tail) {
     service();

@@ -26,6 +26,13 @@ openmpt_module* open_module(const uint8_t* data, uint32_t size) {
     return module;
 }
 
+openmpt_module* open_shared_music(const SharedState& state) {
+    const uint32_t size = read_once(state.music.size);
+    if (size == 0 || size > music_capacity) return nullptr;
+    const std::vector<uint8_t> copy(state.music.data, state.music.data + size);
+    return open_module(copy.data(), size);
+}
+
 void close_module(openmpt_module* module) {
     if (module) openmpt_module_destroy(module);
 }
@@ -53,10 +60,7 @@ void MusicSynth::event(const AudioEvent& e, const SharedState& state, std::vecto
     mix_until(e.time_ns, out);
     close_module(module_);
     module_ = nullptr;
-    if (e.kind == audio_music_start) {
-        const uint32_t size = state.music.size <= music_capacity ? state.music.size : 0;
-        module_ = open_module(state.music.data, size);
-    }
+    if (e.kind == audio_music_start) module_ = open_shared_music(state);
 }
 
 void MusicSynth::mix_until(uint64_t until_ns, std::vector<int16_t>& out) {

@@ -16,6 +16,10 @@ namespace pc {
 // libopenmpt cannot read it.
 openmpt_module* open_module(const uint8_t* data, uint32_t size);
 void close_module(openmpt_module* module);
+// The module a program put in the shared music area: its size read once and
+// bounded, its bytes copied out before libopenmpt reads them, so that a
+// program changing them meanwhile cannot lead the reader astray.
+openmpt_module* open_shared_music(const SharedState& state);
 // Adds `count` samples of the module to `out` (mono, 16-bit, clamped).
 void mix_module(openmpt_module* module, int rate, int16_t* out, size_t count);
 

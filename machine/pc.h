@@ -145,6 +145,10 @@ void dos_set_break_check(bool on);            // 33h 01h
 // pcrun's own stream when headless).
 void std_out(const char* text);
 void std_err(const char* text);
+// Headless, `line` and a line end on pcrun's own standard error, for whoever
+// ran the program without a screen (an error stop that shows only on the
+// screen); in a window nothing.
+void headless_note(const char* line);
 void std_out(const char* data, size_t length);
 
 // The run-time error report for an input/output failure a program does not
@@ -188,6 +192,15 @@ void con_delay(uint16_t milliseconds);
 void con_sound(uint16_t hz);
 void con_nosound();
 void con_set_break_check(bool on);         // Ctrl+Break writes "^C" and ends with 255
+
+// ---------------------------------------------------------------- runtime
+// The compilers' runtime random generator: the 32-bit seed steps as
+// seed * 134775813 + 1, and a draw takes the high half of seed * range, an
+// even spread over 0 .. range - 1. Each program keeps its own seed.
+inline uint32_t random_next(uint32_t& seed, uint32_t range) {
+    seed = seed * 134775813u + 1u;
+    return uint32_t((uint64_t(seed) * range) >> 32);
+}
 
 // ---------------------------------------------------------------- machine
 // Time since the machine started, in nanoseconds of machine time.

@@ -6,11 +6,12 @@
 // load; everything a program may change directly comes from the registers.
 #include "machine/render.h"
 
-#include <png.h>
 
 #include <cstdio>
 #include <cstring>
 
+#include "machine/atomic_file.h"
+#include "machine/png_write.h"
 #include "machine/timebase.h"
 
 namespace pc {
@@ -202,28 +203,70 @@ std::vector<uint8_t> text_dump(const SharedState& state) {
     return out;
 }
 
-bool write_png(const std::string& path, const Frame& frame) {
-    if (frame.width <= 0 || frame.height <= 0 || frame.rgb.size() != size_t(frame.width) * frame.height * 3)
-        return false;
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        std::remove(path.c_str());
+bool read_text_view(const SharedState& s, TextView& v) {
+    const uint8_t mode = s.bda[0x49] & 0x7F;
+    if (!is_text_mode(mode)) return false;
+    const TextLayout t = text_layout(s);
+    v.columns = t.columns;
+    v.rows = t.rows;
+    v.char_height = t.height;
+    v.blink_enabled = s.vga.attr[0x10] & 0x08;
+    for (int i = 0; i < 16; ++i) {
+        const Rgb c = attribute_colour(s, i);
+        v.colour[i][0] = c.r, v.colour[i][1] = c.g, v.colour[i][2] = c.b;
+    }
+    const uint8_t* memory = mode == 7 ? s.mono_text : s.colour_text;
+    const uint32_t start = start_address(s);
+    const int split = line_compare(s);
+    const uint32_t cursor_at = uint32_t(s.vga.crtc[0x0E]) << 8 | s.vga.crtc[0x0F];
+    v.cursor_column = v.cursor_row = -1;
+    v.cursor_start = s.vga.crtc[0x0A] & 0x1F;
+    v.cursor_end = s.vga.crtc[0x0B] & 0x1F;
+    const bool cursor_on = !(s.vga.crtc[0x0A] & 0x20) && v.cursor_start <= v.cursor_end &&
+                           v.cursor_start < t.height;
+    for (int row = 0; row < t.rows; ++row) {
+        // A row that starts after the line compare value shows memory from address 0.
+        const int first_line = row * t.height;
+        const bool lower = first_line > split;
+        const uint32_t base = lower ? 0 : start;
+        const int row_in_window = lower ? (first_line - split - 1) / t.height : row;
+        for (int column = 0; column < t.columns; ++column) {
+            const uint32_t cell = base + uint32_t(row_in_window * t.columns + column);
+            const size_t at = (size_t(cell) * 2) % text_size;
+            v.cells[row][column][0] = memory[at];
+            v.cells[row][column][1] = memory[(at + 1) % text_size];
+            if (cursor_on && cell == cursor_at && v.cursor_row < 0) v.cursor_row = row, v.cursor_column = column;
+        }
+    }
+    return true;
+}
+
+bool write_png(const std::string& path, const Frame& frame, std::string& failure) {
+    if (frame.rgb.size() != size_t(frame.width) * size_t(frame.height) * 3) {
+        failure = "cannot write " + path + ": there is no picture";
         return false;
     }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(frame.width), png_uint_32(frame.height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < frame.height; ++y)
-        png_write_row(png, const_cast<png_bytep>(&frame.rgb[size_t(y) * frame.width * 3]));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    PngPicture picture;
+    picture.width = frame.width;
+    picture.height = frame.height;
+    picture.pixels = frame.rgb.data();
+    return write_png_file(path, picture, failure);
+}
+
+bool write_png(const std::string& path, const Frame& frame) {
+    std::string failure;
+    return write_png(path, frame, failure);
+}
+
+bool write_text_dump(const std::string& path, const SharedState& state, std::string& failure) {
+    const std::vector<uint8_t> dump = text_dump(state);
+    AtomicFile out;
+    if (!atomic_open(out, path) || !atomic_write(out, dump.data(), dump.size()) || !atomic_commit(out)) {
+        failure = atomic_failure(out);
+        atomic_abandon(out);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace pc

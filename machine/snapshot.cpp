@@ -1,24 +1,36 @@
 // The key script's {snap} and {text}: what the monitor shows, as a PNG, and
-// the text memory of the rows on screen.
+// the text memory of the rows on screen. A file that cannot be written ends
+// the run with exit code 1 and says why: a script that asked for a file and
+// got none has not done its work.
 #include <cstdio>
 
 #include "machine/internal.h"
 #include "machine/render.h"
+#include "machine/session.h"
 
 namespace pc {
+
+namespace {
+
+[[noreturn]] void stop_run(const std::string& failure) {
+    const std::string line = "pcrun: " + failure + "\n";
+    write_host_stream(2, line.data(), line.size());
+    request_stop(*S, 1);
+    terminate_process(1);
+}
+
+}  // namespace
 
 void write_snapshot(const std::string& path) {
     Frame frame;
     render_screen(*S, now_ns(), frame);
-    if (!write_png(path, frame)) std::fprintf(stderr, "pcrun: cannot write %s\n", path.c_str());
+    std::string failure;
+    if (!write_png(path, frame, failure)) stop_run(failure);
 }
 
 void write_text_dump(const std::string& path) {
-    std::vector<uint8_t> dump = text_dump(*S);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f || std::fwrite(dump.data(), 1, dump.size(), f) != dump.size())
-        std::fprintf(stderr, "pcrun: cannot write %s\n", path.c_str());
-    if (f) std::fclose(f);
+    std::string failure;
+    if (!write_text_dump(path, *S, failure)) stop_run(failure);
 }
 
 }  // namespace pc

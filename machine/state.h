@@ -15,6 +15,15 @@
 // (program -> host). The few values the other side reads while they change
 // (the stop request, the speaker frequency) are std::atomic. A waiting
 // program sleeps on the keyboard queue's wake word, which the host moves on.
+//
+// Trust rule. The host trusts nothing a program writes here: a program is a
+// native process that can write any byte of this state at any moment. The
+// host reads each value it uses once, into a local copy (read_once), and
+// bounds every value it uses as an index, a size, a count or a time before
+// it uses it: ring indices, audio event times and kinds, the music's size,
+// mode numbers and screen sizes. The host's own decisions (its limits, the
+// run's exit code) never come from this state; the host writes only the key
+// queue (with its wake word) and the stop request with its code.
 #pragma once
 
 #include <atomic>
@@ -80,6 +89,12 @@ struct ScanEntry {
     uint8_t character;
 };
 
+// One read of a value that the other side may change at any moment.
+template <typename T>
+T read_once(const T& value) {
+    return __atomic_load_n(&value, __ATOMIC_RELAXED);
+}
+
 template <size_t N, typename T>
 struct Ring {
     std::atomic<uint32_t> head;  // next slot to read
@@ -98,6 +113,10 @@ struct Ring {
         uint32_t h = head.load(std::memory_order_relaxed);
         uint32_t t = tail.load(std::memory_order_acquire);
         if (h == t) return false;
+        if (t - h > N) {  // indices no producer can make: start afresh from the producer's
+            head.store(t, std::memory_order_release);
+            return false;
+        }
         v = slot[h % N];
         head.store(h + 1, std::memory_order_release);
         return true;

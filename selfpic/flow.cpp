@@ -42,8 +42,14 @@ uint8_t wait_for_a_key() {
 
 int selfpic_main() {
     reset_selfpic_state();
+    const pc::CarriedData carried = pc::carried_data();
+    program_image = ProgramImage{carried.bytes, carried.size};
     read_picture_header();
     parse_switches();
+    if (!picture_data_sound()) {
+        print_damaged_picture();
+        return 3;
+    }
     if (selfpic_state.run.adapter_code == adapter_none) choose_adapter();
     const RunState& run = selfpic_state.run;
     if (!set_display_mode(run.adapter_code, selfpic_state.picture.plane_count, run.fade != 0)) {

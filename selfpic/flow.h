@@ -39,5 +39,6 @@ void print_help();
 void print_version();
 void print_no_adapter();
 void print_inappropriate_card();
+void print_damaged_picture();
 
 }  // namespace selfpic

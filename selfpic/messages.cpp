@@ -33,6 +33,7 @@ const char version_text[] =
 
 const char no_adapter_text[] = "No graphics card available\r\n$";
 const char inappropriate_text[] = "Inappropriate video card.\r\n$";
+const char damaged_text[] = "Picture data is missing or damaged.\r\n$";
 
 void print(const char* dollar_text) { pc::dos_print(dollar_text); }
 
@@ -45,5 +46,6 @@ void print_no_adapter() {
     print_help();
 }
 void print_inappropriate_card() { print(inappropriate_text); }
+void print_damaged_picture() { print(damaged_text); }
 
 }  // namespace selfpic

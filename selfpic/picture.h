@@ -20,14 +20,13 @@ constexpr uint32_t header_palette = 0x36;
 constexpr uint32_t header_end = header_palette + 768;  // 336h
 constexpr uint16_t compression_rle = 2;
 
-// The program image this run shows: the built-in one unless a test puts
-// another in its place before `read_picture_header`.
+// The program image this run shows: the data that the program's file
+// carries, taken at start-up.
 struct ProgramImage {
     const uint8_t* bytes;
     uint32_t size;
 };
 extern ProgramImage program_image;
-extern const ProgramImage built_in_image;
 
 // The header as read at start-up. `pixel_data` is the pixel data offset
 // raised to the next multiple of 16.
@@ -41,6 +40,9 @@ struct PictureHeader {
 // reads as a picture of no lines with a black palette).
 void read_picture_header();
 bool is_256_colour_picture();
+// Whether the image holds a whole header, a plane count, pixel data that
+// starts inside it and enough data for every line of the picture.
+bool picture_data_sound();
 
 // Filled by set_display_mode. Plain modes: line_table[y] is the offset of
 // line y. Banked modes: line_table[2y] is the offset within the bank and

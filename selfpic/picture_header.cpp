@@ -6,7 +6,7 @@
 
 namespace selfpic {
 
-ProgramImage program_image = built_in_image;
+ProgramImage program_image{nullptr, 0};
 
 namespace {
 
@@ -31,5 +31,31 @@ void read_picture_header() {
 }
 
 bool is_256_colour_picture() { return selfpic_state.picture.plane_count > 4; }
+
+bool picture_data_sound() {
+    const PictureHeader& p = selfpic_state.picture;
+    if (!program_image.bytes || program_image.size < header_end || p.plane_count == 0) return false;
+    if (p.pixel_data > program_image.size) return false;
+    const bool planar = p.plane_count <= 4 && p.plane_count >= 2;
+    const uint32_t line = planar ? (uint32_t(p.width) + 7) / 8 : p.bytes_per_line;
+    const uint32_t parts = planar ? p.plane_count : 1;
+    if (p.compression != compression_rle)
+        return uint64_t(p.pixel_data) + uint64_t(p.height) * line * parts <= program_image.size;
+    // Coded lines: every plane line must find its bytes before the image ends.
+    uint32_t at = p.pixel_data;
+    for (uint32_t n = uint32_t(p.height) * parts; n > 0; --n)
+        for (uint32_t out = 0; out < line;) {
+            if (at >= program_image.size) return false;
+            const uint8_t b = program_image.bytes[at++];
+            if ((b & 0xC0) != 0xC0) {
+                ++out;
+            } else {
+                if (at >= program_image.size) return false;
+                ++at;
+                out += b & 0x3F;
+            }
+        }
+    return true;
+}
 
 }  // namespace selfpic

@@ -40,8 +40,10 @@ void load_catalogue();
 // Reads the parameter of `current_entry` afresh from the catalogue on disk.
 void read_parameter();
 // Attribute 7, clear screen, the message pieces, two line ends, cursor on,
-// exit code 1.
-[[noreturn]] void config_stop(const char* first, const char* second = "", const char* third = "");
+// exit code 1. Headless, the message is also one line on pcrun's standard
+// error, with the file that is `missing` when one is.
+[[noreturn]] void config_stop(const char* first, const char* second = "", const char* third = "",
+                              const char* missing = nullptr);
 
 // The menu's label of an entry type; "" for a type without one.
 const char* type_label(int16_t entry_type);

@@ -1,11 +1,17 @@
 #!/bin/sh
 # Installs the Debian packages the build needs, when they are missing.
-# Usage: tools/install-deps.sh [--fuzz | --bench]   (--fuzz adds clang for the fuzz targets,
-# --bench Xvfb, XTest and python3 for the window cases of tools/idle_cpu.sh)
+# Usage: tools/install-deps.sh [--fuzz] [--bench] [--tmux] [--package]
+#   --fuzz adds clang for the fuzz targets; --bench Xvfb, XTest and python3 for the window cases of
+#   tools/idle_cpu.sh; --tmux tmux for the terminal display's end-to-end test; --package what makes
+#   and checks the Debian package (dpkg-shlibdeps, lintian)
 set -e
 packages="cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libopenmpt-dev libgtest-dev libgmock-dev libbenchmark-dev"
-[ "$1" = "--fuzz" ] && packages="$packages clang libclang-rt-14-dev"
-[ "$1" = "--bench" ] && packages="$packages xvfb libxtst6 python3"
+for flag in "$@"; do
+  [ "$flag" = "--fuzz" ] && packages="$packages clang libclang-rt-14-dev"
+  [ "$flag" = "--bench" ] && packages="$packages xvfb libxtst6 python3"
+  [ "$flag" = "--tmux" ] && packages="$packages tmux"
+  [ "$flag" = "--package" ] && packages="$packages dpkg-dev fakeroot lintian"
+done
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -1,6 +1,7 @@
 // A program the loader tests start: writes its tail into text memory row 2
 // and ends with the number the tail begins with ("carried": shows the
-// block its file carries on row 3 and ends with its length).
+// block its file carries on row 3 and ends with its length; "dac wait" sets
+// mode 13h first).
 #include <cstdlib>
 #include <cstring>
 
@@ -16,6 +17,10 @@ int dos_main() {
     if (std::strncmp(tail, "crash", 5) == 0) {
         volatile int* p = nullptr;
         *p = 1;
+    }
+    if (std::strncmp(tail, "dac", 3) == 0) {
+        pc::video_set_mode(0x13);
+        tail += 4;
     }
     if (std::strncmp(tail, "wait", 4) == 0) pc::keyboard_read();
     if (std::strncmp(tail, "carried", 7) == 0) {

@@ -36,6 +36,52 @@ TEST_F(SelfpicTest, AnAdapterThatCannotShowThePictureIsRefusedWithExitCode2) {
     }
 }
 
+// A carried image that cannot be a whole picture is refused right after the
+// switches, before any probe or mode set; "?" and "/VER" still answer.
+TEST_F(SelfpicTest, AMissingOrDamagedPictureIsRefusedWithExitCode3) {
+    const std::vector<uint8_t> stored_line(8, 0x55);  // 16 x 1, 4 planes: 4 plane lines of 2 bytes
+    auto with_offset = [](std::vector<uint8_t> image, uint16_t offset) {
+        image[0x09] = uint8_t(offset);
+        image[0x0A] = uint8_t(offset >> 8);
+        return image;
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> image;  // empty: the program carries nothing
+    };
+    const Case cases[] = {
+        {"no carried data", {}},
+        {"shorter than its header", std::vector<uint8_t>(0x300, 0)},
+        {"no planes", make_image({16, 1, 2, 0, 1}, stored_line)},
+        {"pixel data past the end", with_offset(make_image({16, 1, 2, 4, 1}, stored_line), 0xF000)},
+        {"a stored line short", make_image({16, 2, 2, 4, 1}, std::vector<uint8_t>(15, 0))},
+        {"a 256-colour line short", make_image({300, 1, 300, 8, 1}, std::vector<uint8_t>(299, 0))},
+        {"coded data that runs out", make_image({16, 2, 2, 4, 2}, {0xC2, 0x11, 0xC2, 0x22, 0xC2, 0x33, 0xC2})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.image.empty()) pc::testing::set_carried_data(nullptr, 0);
+        else use_image(c.image);
+        pc::testing::Machine m;
+        watch_ports();
+        EXPECT_EQ(m.run(selfpic_main, "/VGA"), 3);
+        EXPECT_EQ(m.console_output(), "Picture data is missing or damaged.\r\n");
+        EXPECT_EQ(m.state().bda[0x49], 3) << "no mode was set";
+        EXPECT_TRUE(writes.empty()) << "no port was touched";
+        pc::testing::Machine version;
+        version.run(selfpic_main, "/VER");
+        EXPECT_EQ(version.console_output().rfind("This is a self-executing picture", 0), 0u);
+    }
+    // Whole pictures at the limit pass: the stored lines exactly, the coded
+    // ones with their last byte at the end of the image.
+    for (const auto& image : {make_image({16, 2, 2, 4, 1}, std::vector<uint8_t>(16, 0)),
+                              make_image({16, 1, 2, 4, 2}, {0xC2, 0x11, 0xC2, 0x22, 0xC2, 0x33, 0xC2, 0x44})}) {
+        use_image(image);
+        pc::testing::Machine m(selfpic_test::with_keys("x"));
+        EXPECT_EQ(m.run(selfpic_main, "/VGA"), 'x');
+    }
+}
+
 TEST_F(SelfpicTest, WithoutSwitchesTheKeyEndsTheProgramAndIsItsExitCode) {
     pc::testing::Machine m(selfpic_test::with_keys("{wait 500}q"));
     EXPECT_EQ(m.run(selfpic_main, ""), 'q');

@@ -1,18 +1,20 @@
 // Shared pieces of selfpic's tests: small program images made to order,
-// the built-in image and the machine's stand-ins put back after each test,
-// and a watch on port writes.
+// the magazine's picture as the carried image and the machine's stand-ins
+// put back after each test, and a watch on port writes.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "machine/fresh_program.h"
 #include "machine/hooks.h"
 #include "machine/pc.h"
+#include "machine/test_support.h"
 #include "machine/testing.h"
 #include "selfpic/adapters.h"
 #include "selfpic/flow.h"
@@ -48,6 +50,19 @@ inline std::vector<uint8_t> make_image(const ImageSpec& s, const std::vector<uin
     return b;
 }
 
+// The magazine's picture as mkselfpic lays it out, stored.
+inline const std::vector<uint8_t>& standard_image() {
+    static const std::vector<uint8_t> image =
+        pc::testing::read_bytes(std::string(BUILD_DIR) + "/selfpic/selfpic_stored.bin");
+    return image;
+}
+
+// `image` as the program's carried data and as the image being shown.
+inline void carry_image(const std::vector<uint8_t>& image) {
+    pc::testing::set_carried_data(image.data(), uint32_t(image.size()));
+    selfpic::program_image = selfpic::ProgramImage{image.data(), uint32_t(image.size())};
+}
+
 // Fresh run state and header, as the program has them after its first step.
 inline void start_run() {
     selfpic::reset_selfpic_state();
@@ -67,18 +82,21 @@ class SelfpicTest : public ::testing::Test {
 protected:
     // The video BIOS area keeps what a test wrote there into the next
     // machine of the same process, so its signatures are wiped each time.
-    void SetUp() override { clear_video_rom(); }
+    void SetUp() override {
+        clear_video_rom();
+        carry_image(standard_image());
+    }
     static void clear_video_rom() { std::memset(pc::far_pointer(0xC000, 0), 0, 0x8000); }
     void TearDown() override {
         clear_video_rom();
-        selfpic::program_image = selfpic::built_in_image;
+        carry_image(standard_image());
         pc::port_write_watch = nullptr;
         pc::port_read_answer = nullptr;
         pc::interrupt_answer = nullptr;
     }
     void use_image(const std::vector<uint8_t>& image) {
         image_ = image;
-        selfpic::program_image = selfpic::ProgramImage{image_.data(), uint32_t(image_.size())};
+        carry_image(image_);
     }
     static void start() { start_run(); }
     void watch_ports() {

@@ -8,13 +8,8 @@ namespace picgen {
 
 namespace {
 
-constexpr int count = picture_width * picture_height;
 // Weights for the colour distance: the eye tells greens apart best.
 constexpr float wr = 0.30f, wg = 0.59f, wb = 0.11f;
-
-struct Sample {
-    float c[3];
-};
 
 float distance2(const float* a, const float* b) {
     float dr = a[0] - b[0], dg = a[1] - b[1], db = a[2] - b[2];
@@ -22,7 +17,7 @@ float distance2(const float* a, const float* b) {
 }
 
 void box_down(std::vector<Sample>& out) {
-    out.resize(count);
+    out.resize(picture_width * picture_height);
     const Canvas& c = canvas();
     for (int y = 0; y < picture_height; ++y)
         for (int x = 0; x < picture_width; ++x) {
@@ -38,8 +33,9 @@ void box_down(std::vector<Sample>& out) {
         }
 }
 
-// Median cut over the pixels' colours into at most 256 boxes.
-std::vector<Sample> median_cut(const std::vector<Sample>& pixels) {
+// Median cut over the pixels' colours into at most `colours` boxes.
+std::vector<Sample> median_cut(const std::vector<Sample>& pixels, int colours) {
+    const int count = int(pixels.size());
     std::vector<int> order(count);
     for (int i = 0; i < count; ++i) order[i] = i;
     struct Box {
@@ -58,7 +54,7 @@ std::vector<Sample> median_cut(const std::vector<Sample>& pixels) {
             if ((hi[k] - lo[k]) * w[k] > best) best = (hi[k] - lo[k]) * w[k], axis = k;
         return best * std::sqrt(float(b.end - b.begin));
     };
-    while (boxes.size() < 256) {
+    while (int(boxes.size()) < colours) {
         int pick = -1, axis = 0;
         float best = 0.01f;
         for (size_t i = 0; i < boxes.size(); ++i) {
@@ -97,7 +93,7 @@ int nearest(const std::vector<Sample>& palette, const float* c) {
 }
 
 void refine(const std::vector<Sample>& pixels, std::vector<Sample>& palette) {
-    std::vector<int> owner(count);
+    const int count = int(pixels.size());
     for (int round = 0; round < 8; ++round) {
         std::vector<double> sum(palette.size() * 3, 0.0);
         std::vector<int> n(palette.size(), 0);
@@ -114,37 +110,35 @@ void refine(const std::vector<Sample>& pixels, std::vector<Sample>& palette) {
 
 }  // namespace
 
-void quantize_canvas(picture_file::Picture& picture, float dither) {
-    std::vector<Sample> pixels;
-    box_down(pixels);
-    std::vector<Sample> palette = median_cut(pixels);
+int quantize_pixels(const std::vector<Sample>& pixels, int width, int height, int colours, float dither,
+                    uint8_t (*palette_out)[3], uint8_t* indices) {
+    std::vector<Sample> palette = median_cut(pixels, colours);
     refine(pixels, palette);
     for (Sample& s : palette)
         for (float& v : s.c) v = std::round(std::clamp(v, 0.f, 63.f));
     std::sort(palette.begin(), palette.end(), [](const Sample& a, const Sample& b) {
         return wr * a.c[0] + wg * a.c[1] + wb * a.c[2] < wr * b.c[0] + wg * b.c[1] + wb * b.c[2];
     });
-    memset(picture.palette, 0, sizeof picture.palette);
     for (size_t p = 0; p < palette.size(); ++p)
-        for (int k = 0; k < 3; ++k) picture.palette[p * 3 + k] = uint8_t(palette[p].c[k]);
+        for (int k = 0; k < 3; ++k) palette_out[p][k] = uint8_t(palette[p].c[k]);
 
     // Floyd-Steinberg, serpentine, scaled by `dither` (0: none).
     std::vector<Sample> work = pixels;
-    for (int y = 0; y < picture_height; ++y) {
+    for (int y = 0; y < height; ++y) {
         bool backwards = y & 1;
-        for (int n = 0; n < picture_width; ++n) {
-            int x = backwards ? picture_width - 1 - n : n;
-            Sample& s = work[y * picture_width + x];
+        for (int n = 0; n < width; ++n) {
+            int x = backwards ? width - 1 - n : n;
+            Sample& s = work[size_t(y) * width + x];
             int p = nearest(palette, s.c);
-            picture.pixels[y * picture_width + x] = uint8_t(p);
+            indices[size_t(y) * width + x] = uint8_t(p);
             if (dither <= 0) continue;
             int dir = backwards ? -1 : 1;
             for (int k = 0; k < 3; ++k) {
                 float e = (s.c[k] - palette[p].c[k]) * dither;
                 auto spread_to = [&](int dx, int dy, float w) {
                     int xx = x + dx * dir, yy = y + dy;
-                    if (xx < 0 || xx >= picture_width || yy >= picture_height) return;
-                    work[yy * picture_width + xx].c[k] += e * w;
+                    if (xx < 0 || xx >= width || yy >= height) return;
+                    work[size_t(yy) * width + xx].c[k] += e * w;
                 };
                 spread_to(1, 0, 7 / 16.f);
                 spread_to(-1, 1, 3 / 16.f);
@@ -153,6 +147,15 @@ void quantize_canvas(picture_file::Picture& picture, float dither) {
             }
         }
     }
+    return int(palette.size());
+}
+
+void quantize_canvas(picture_file::Picture& picture, float dither) {
+    std::vector<Sample> pixels;
+    box_down(pixels);
+    uint8_t palette[256][3] = {};
+    quantize_pixels(pixels, picture_width, picture_height, 256, dither, palette, picture.pixels);
+    std::memcpy(picture.palette, palette, sizeof picture.palette);
 }
 
 }  // namespace picgen

@@ -4,10 +4,24 @@
 // The palette comes out sorted from dark to light.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "tools/picgen/canvas.h"
 #include "tools/png2pic/picture_file.h"
 
 namespace picgen {
+
+// A pixel's colour, each component from 0 to 63 (the DAC's range).
+struct Sample {
+    float c[3];
+};
+
+// Chooses at most `colours` colours for `pixels` (width x height, rows from
+// the top) as 6-bit values, sorted from dark to light, into `palette`, and
+// each pixel's colour number into `indices`; returns how many it chose.
+int quantize_pixels(const std::vector<Sample>& pixels, int width, int height, int colours, float dither,
+                    uint8_t (*palette)[3], uint8_t* indices);
 
 void quantize_canvas(picture_file::Picture& picture, float dither);
 
