@@ -5,7 +5,7 @@
 #   tools/idle_cpu.sh; --tmux tmux for the terminal display's end-to-end test; --package what makes
 #   and checks the Debian package (dpkg-shlibdeps, lintian)
 set -e
-packages="cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libopenmpt-dev libgtest-dev libgmock-dev libbenchmark-dev"
+packages="cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libopenmpt-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libgtest-dev libgmock-dev libbenchmark-dev"
 for flag in "$@"; do
   [ "$flag" = "--fuzz" ] && packages="$packages clang libclang-rt-14-dev"
   [ "$flag" = "--bench" ] && packages="$packages xvfb libxtst6 python3"
