@@ -4,6 +4,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
@@ -54,6 +55,7 @@ bool VideoEncoder::open(const std::string& path, const std::string& name, VideoK
                         std::string& failure) {
     abandon();
     name_ = name;
+    av_log_set_level(AV_LOG_ERROR);  // the encoders' chatter is not for the run's stderr
     kind_ = kind;
     const bool h264 = kind == VideoKind::h264_mp4;
     int r = avformat_alloc_output_context2(&format_, nullptr, h264 ? "mp4" : "matroska", path.c_str());
@@ -135,8 +137,14 @@ bool VideoEncoder::open(const std::string& path, const std::string& name, VideoK
         sws_setColorspaceDetails(convert_, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
     }
 
-    if ((r = avio_open(&format_->pb, path.c_str(), AVIO_FLAG_WRITE)) < 0) return failed("cannot open", r, failure);
-    if ((r = avformat_write_header(format_, nullptr)) < 0) return failed("cannot write the header", r, failure);
+    if ((r = avio_open(&format_->pb, path.c_str(), AVIO_FLAG_WRITE)) < 0) return failed("", r, failure);
+    // MP4 keeps the start of the streams in its movie time scale: in
+    // microseconds too, so that the first frame keeps its time.
+    AVDictionary* settings = nullptr;
+    if (h264) av_dict_set(&settings, "movie_timescale", "1000000", 0);
+    r = avformat_write_header(format_, &settings);
+    av_dict_free(&settings);
+    if (r < 0) return failed("cannot write the header", r, failure);
     header_written_ = true;
     return true;
 }

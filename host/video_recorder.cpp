@@ -36,14 +36,19 @@ uint64_t frame_period(const SharedState& s) {
     return vga_frame_lines(s.bda[0x49]) == vga_lines_480 ? frame_ns_480 : frame_ns_400;
 }
 
+// The folder of --record-frames, made when it is not there.
 bool make_folder(const std::string& path, std::string& failure) {
     struct stat st;
     if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
-        failure = "cannot make the folder " + path + ": " + std::strerror(errno);
+        failure = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
-    if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || access(path.c_str(), W_OK) != 0) {
-        failure = "cannot write frames into " + path + ": not a folder that can be written";
+    if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        failure = "cannot write " + path + ": not a folder";
+        return false;
+    }
+    if (access(path.c_str(), W_OK) != 0) {
+        failure = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
     return true;
@@ -193,10 +198,12 @@ bool Recorder::encode(Slot& slot) {
         char name[64];
         std::snprintf(name, sizeof name, "frame-%06llu-%llu.png", (unsigned long long)frames_,
                       (unsigned long long)(slot.time_ns / 1000));
-        const std::string path = options_.frames + "/" + name, part = options_.frames + "/." + name + ".part";
-        if (!write_png(part, frame_) || std::rename(part.c_str(), path.c_str()) != 0) {
-            unlink(part.c_str());
-            failure_ = "cannot write " + path + ": " + std::strerror(errno ? errno : EIO);
+        const std::string path = options_.frames + "/" + name;
+        if (!write_png(path, frame_, failure)) {
+            // "cannot write DIR: REASON (frame-N-T.png)"
+            const std::string named = "cannot write " + path + ": ";
+            const std::string reason = failure.rfind(named, 0) == 0 ? failure.substr(named.size()) : failure;
+            failure_ = "cannot write " + options_.frames + ": " + reason + " (" + name + ")";
             return false;
         }
     }

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Installs the Debian packages the build needs, when they are missing.
-# Usage: tools/install-deps.sh [--fuzz] [--bench] [--tmux] [--package]
+# Usage: tools/install-deps.sh [--fuzz] [--bench] [--tmux] [--ffmpeg] [--package]
 #   --fuzz adds clang for the fuzz targets; --bench Xvfb, XTest and python3 for the window cases of
-#   tools/idle_cpu.sh; --tmux tmux for the terminal display's end-to-end test; --package what makes
+#   tools/idle_cpu.sh; --tmux tmux for the terminal display's end-to-end test; --ffmpeg ffprobe and ffmpeg
+#   that the recording tests read the videos with; --package what makes
 #   and checks the Debian package (dpkg-shlibdeps, lintian)
 set -e
 packages="cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libopenmpt-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libgtest-dev libgmock-dev libbenchmark-dev"
@@ -10,6 +11,7 @@ for flag in "$@"; do
   [ "$flag" = "--fuzz" ] && packages="$packages clang libclang-rt-14-dev"
   [ "$flag" = "--bench" ] && packages="$packages xvfb libxtst6 python3"
   [ "$flag" = "--tmux" ] && packages="$packages tmux"
+  [ "$flag" = "--ffmpeg" ] && packages="$packages ffmpeg"
   [ "$flag" = "--package" ] && packages="$packages dpkg-dev fakeroot lintian"
 done
 missing=""

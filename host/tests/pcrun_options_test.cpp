@@ -36,6 +36,11 @@ const Refused refused[] = {
     {"--keys=", "--keys"},
     {"--headless=yes", "--headless"},
     {"--no-such-option", "--no-such-option"},
+    {"--video-size 640", "--video-size"},
+    {"--video-size 641x480", "--video-size"},
+    {"--video-size 8x8", "--video-size"},
+    {"--video-size 10000x480", "--video-size"},
+    {"--video-size -640x480", "--video-size"},
 };
 
 TEST(PcrunOptions, RefusesBadValuesWithOneLineAndExitCode2) {
@@ -61,7 +66,8 @@ TEST(PcrunOptions, RefusesAnOptionWithoutItsValue) {
 TEST(PcrunOptions, TakesGoodValuesInBothForms) {
     for (const char* arguments : {"--timeout 60", "--timeout=2.5", "--timeout 0", "--clock 23:59:59",
                                   "--clock=9:30:00", "--sound-card gus", "--sound-card=none",
-                                  "--sound-card sbpro:240,7,3", "--sound-card pas --mvsound no"}) {
+                                  "--sound-card sbpro:240,7,3", "--sound-card pas --mvsound no",
+                                  "--video-size 320x240", "--quiet"}) {
         SCOPED_TRACE(arguments);
         const auto run = run_pcrun(std::string("--headless --virtual-time ") + arguments + " " + CHILD_PROGRAM + " 3");
         EXPECT_EQ(run.code, 3) << run.output;
