@@ -164,6 +164,8 @@ const Option options[] = {
      [](Settings& s, const Value& v) { s.dac_log = v.text; }},
     {"--fullscreen", Takes::nothing, "", "start the window in fullscreen",
      [](Settings& s, const Value&) { s.window.fullscreen = true; }},
+    {"--integer-scale", Takes::nothing, "", "whole-number scaling with black borders in the window",
+     [](Settings& s, const Value&) { s.window.whole_scaling = true; }},
     {"--no-sound", Takes::nothing, "", "window or terminal without sound",
      [](Settings& s, const Value&) { s.window.sound = false; }},
     {"--help", Takes::nothing, "", "this text", [](Settings& s, const Value&) { s.help = true; }},
@@ -191,7 +193,9 @@ const char* help_tail =
     "for the start of a vertical retrace counts as a look. At the end of the\n"
     "script no more keys come.\n"
     "\n"
-    "In the window: Alt+Enter toggles fullscreen, Alt+F12 saves a snapshot.\n"
+    "In the window: Alt+Enter toggles fullscreen, Alt+F11 whole-number scaling,\n"
+    "Alt+F12 saves a screenshot in ~/.local/share/glomba/captures (or under\n"
+    "$XDG_DATA_HOME).\n"
     "Closing the window ends the run. In a terminal, Ctrl+C is Ctrl+Break and\n"
     "Ctrl+\\ ends the run.\n";
 

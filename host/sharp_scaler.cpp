@@ -7,14 +7,6 @@ namespace pc::host {
 
 namespace {
 
-ScaleRect picture_rect(int out_w, int out_h) {
-    if (out_w <= 0 || out_h <= 0) return {0, 0, 0, 0};
-    int w = out_w, h = out_h;
-    if (int64_t(out_w) * 3 >= int64_t(out_h) * 4) w = int(int64_t(out_h) * 4 / 3);
-    else h = int(int64_t(out_w) * 3 / 4);
-    return {(out_w - w) / 2, (out_h - h) / 2, w, h};
-}
-
 // The taps of one axis: `source` pixels repeated `factor` times make a line
 // of source * factor pixels, stretched to `dest` with linear filtering
 // between pixel centres (as a graphics card samples a texture).
@@ -37,15 +29,9 @@ void axis_taps(int source, int factor, int dest, std::vector<Tap>& taps) {
 
 }  // namespace
 
-SharpGeometry sharp_geometry(int frame_w, int frame_h, int out_w, int out_h) {
-    const ScaleRect dest = picture_rect(out_w, out_h);
-    if (frame_w <= 0 || frame_h <= 0) return {1, 1, dest};
-    return {std::max(1, dest.w / frame_w), std::max(1, dest.h / frame_h), dest};
-}
-
 void SharpScaler::plan(int w, int h, int out_w, int out_h) {
     w_ = w, h_ = h, out_w_ = out_w, out_h_ = out_h;
-    geometry_ = sharp_geometry(w, h, out_w, out_h);
+    geometry_ = sharp_scaling(w, h, out_w, out_h);
     axis_taps(w, geometry_.factor_x, geometry_.dest.w, columns_);
     axis_taps(h, geometry_.factor_y, geometry_.dest.h, rows_);
     across_.assign(size_t(h) * geometry_.dest.w * 4, 0);
@@ -53,7 +39,7 @@ void SharpScaler::plan(int w, int h, int out_w, int out_h) {
 
 void SharpScaler::scale(const uint8_t* rgb, int w, int h, uint8_t* out, int out_w, int out_h, int pitch) {
     if (w != w_ || h != h_ || out_w != out_w_ || out_h != out_h_) plan(w, h, out_w, out_h);
-    const ScaleRect d = geometry_.dest;
+    const Rect d = geometry_.dest;
     // Black borders round the picture.
     for (int y = 0; y < out_h; ++y) {
         uint8_t* row = out + size_t(y) * pitch;

@@ -4,28 +4,16 @@
 // then that picture is stretched the rest of the way with linear filtering,
 // so every pixel becomes an even block whose edges alone are blended. The
 // 4:3 picture sits in the middle of the frame, with black borders when the
-// frame is not 4:3 itself.
+// frame is not 4:3 itself: the window's sharp scaling (host/picture_geometry.h),
+// done on the CPU.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "host/picture_geometry.h"
+
 namespace pc::host {
-
-struct ScaleRect {
-    int x, y, w, h;
-    bool operator==(const ScaleRect&) const = default;
-};
-
-struct SharpGeometry {
-    int factor_x, factor_y;  // each pixel repeated this often, nearest neighbour
-    ScaleRect dest;          // where the repeated picture is stretched to, linear filtering
-    bool operator==(const SharpGeometry&) const = default;
-};
-
-// The geometry of a frame_w x frame_h picture in an out_w x out_h frame:
-// the largest 4:3 rectangle in the middle, and the whole factors.
-SharpGeometry sharp_geometry(int frame_w, int frame_h, int out_w, int out_h);
 
 // Scales RGB pictures (three bytes a pixel) into frames of 4-byte pixels,
 // bytes B, G, R, 0 (FFmpeg's bgr0). Keeps its tables between calls, so
@@ -43,7 +31,7 @@ private:
     void plan(int w, int h, int out_w, int out_h);
 
     int w_ = 0, h_ = 0, out_w_ = 0, out_h_ = 0;
-    SharpGeometry geometry_{};
+    Scaling geometry_{};
     std::vector<Tap> columns_, rows_;
     std::vector<uint16_t> across_;  // each source row stretched across: 4 values a pixel, 256 times the colour
 };

@@ -3,6 +3,8 @@
 // letter that arrives as text without a key of its own on the same key.
 #pragma once
 
+#include "machine/not_for_programs.h"
+
 #include <cstdint>
 
 namespace pc {

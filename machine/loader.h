@@ -2,6 +2,8 @@
 // starts instead of starting it.
 #pragma once
 
+#include "machine/not_for_programs.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>

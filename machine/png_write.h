@@ -3,6 +3,8 @@
 // palette; written whole or not at all.
 #pragma once
 
+#include "machine/not_for_programs.h"
+
 #include <cstdint>
 #include <string>
 

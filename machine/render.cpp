@@ -75,6 +75,28 @@ void put(uint8_t* p, Rgb c) {
     p[2] = c.b;
 }
 
+// What scan line y of a text screen shows: the row of cells starting at
+// row_start, its line `line`. From the line after line compare on, the
+// screen shows memory from address 0.
+struct TextLine {
+    uint32_t row_start;
+    int line;
+};
+
+TextLine text_line(const TextLayout& t, uint32_t start, int split, int y) {
+    const bool lower = y > split;
+    const int line_in_window = lower ? y - split - 1 : y;
+    return {(lower ? 0 : start) + uint32_t(line_in_window / t.height * t.columns), line_in_window % t.height};
+}
+
+// Whether a cell's foreground shows against its background at all: a
+// cursor or a blinking glyph drawn in the background's colour changes nothing.
+bool foreground_shows(const SharedState& s, uint8_t attr, bool blink_enabled) {
+    const Rgb fg = attribute_colour(s, attr & 0x0F);
+    const Rgb bg = attribute_colour(s, blink_enabled ? (attr >> 4) & 0x07 : attr >> 4);
+    return fg.r != bg.r || fg.g != bg.g || fg.b != bg.b;
+}
+
 void render_text(const SharedState& s, uint8_t mode, uint64_t time_ns, Frame& f) {
     const TextLayout t = text_layout(s);
     const int dot_width = t.columns <= 40 ? 2 : 1;  // 40-column modes double each dot
@@ -101,14 +123,11 @@ void render_text(const SharedState& s, uint8_t mode, uint64_t time_ns, Frame& f)
     const int underline = mode == 7 ? s.vga.crtc[0x14] & 0x1F : 32;
 
     for (int y = 0; y < height; ++y) {
-        const bool lower = y > split;
-        const uint32_t base = lower ? 0 : start;
-        const int line_in_window = lower ? y - split - 1 : y;
-        const int row = line_in_window / t.height;
-        const int line = line_in_window % t.height;
+        const TextLine at_y = text_line(t, start, split, y);
+        const int line = at_y.line;
         uint8_t* out = &f.rgb[size_t(y) * width * 3];
         for (int column = 0; column < t.columns; ++column) {
-            const uint32_t cell = base + uint32_t(row * t.columns + column);
+            const uint32_t cell = at_y.row_start + uint32_t(column);
             const size_t at = (size_t(cell) * 2) % text_size;
             const uint8_t ch = memory[at];
             const uint8_t attr = memory[(at + 1) % text_size];
@@ -191,6 +210,45 @@ void render_screen(const SharedState& state, uint64_t time_ns, Frame& frame) {
         size_frame(frame, 720, 400);
         std::memset(frame.rgb.data(), 0, frame.rgb.size());
     }
+}
+
+uint64_t blink_phase(const SharedState& s, uint64_t time_ns) {
+    const uint8_t mode = s.bda[0x49] & 0x7F;
+    if (!is_text_mode(mode)) return 0;
+    const TextLayout t = text_layout(s);
+    const uint8_t* memory = mode == 7 ? s.mono_text : s.colour_text;
+    const bool blink_enabled = s.vga.attr[0x10] & 0x08;
+    const uint32_t start = start_address(s);
+    const int split = line_compare(s);
+    const uint32_t cursor_at = uint32_t(s.vga.crtc[0x0E]) << 8 | s.vga.crtc[0x0F];
+    const int cursor_start = s.vga.crtc[0x0A] & 0x1F;
+    const int cursor_end = s.vga.crtc[0x0B] & 0x1F;
+    const bool cursor_on = !(s.vga.crtc[0x0A] & 0x20) && cursor_start <= cursor_end &&
+                           foreground_shows(s, memory[(size_t(cursor_at) * 2 + 1) % text_size], blink_enabled);
+    bool cursor_seen = false, blink_seen = false;
+    // The scan lines on screen, as render_text draws them.
+    for (int y = 0; y < t.rows * t.height && !cursor_seen; ++y) {
+        const TextLine at_y = text_line(t, start, split, y);
+        const int line = at_y.line;
+        const uint32_t row_start = at_y.row_start;
+        if (cursor_on && line >= cursor_start && line <= cursor_end && cursor_at >= row_start &&
+            cursor_at < row_start + uint32_t(t.columns))
+            cursor_seen = true;
+        if (!blink_enabled || blink_seen || line != 0) continue;
+        for (int column = 0; column < t.columns && !blink_seen; ++column) {
+            const size_t at = (size_t(row_start + uint32_t(column)) * 2) % text_size;
+            const uint8_t ch = memory[at], attr = memory[(at + 1) % text_size];
+            if (!(attr & 0x80) || !foreground_shows(s, attr, true)) continue;
+            // A blank glyph blinks unseen (but an underline shows).
+            bool inked = mode == 7 && (attr & 0x0F) == 1 && (attr & 0x70) == 0;
+            for (int l = 0; l < t.height && !inked; ++l) inked = s.font[ch * 32 + l] != 0;
+            blink_seen = inked;
+        }
+    }
+    const uint64_t frame = frame_number(time_ns);
+    if (cursor_seen) return 1 + frame / 8;       // the cursor blinks every 8 frames
+    if (blink_seen) return 1 + frame / 16 * 2;  // blinking cells every 16
+    return 0;
 }
 
 std::vector<uint8_t> text_dump(const SharedState& state) {

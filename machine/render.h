@@ -4,6 +4,8 @@
 // come from the time).
 #pragma once
 
+#include "machine/not_for_programs.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +23,13 @@ struct Frame {
 inline uint8_t dac_to_8bit(uint8_t v) { return uint8_t((v & 63) << 2 | (v & 63) >> 4); }
 
 void render_screen(const SharedState& state, uint64_t time_ns, Frame& frame);
+// A number that moves on exactly when the blink and cursor phases change
+// what the text screen shows. It stands still in the graphics modes and
+// while no cell on screen blinks visibly (the blink bit with blink enabled,
+// a glyph with ink, a foreground that differs from the background) and the
+// cursor is off, off screen or in its cell's background colour.
+uint64_t blink_phase(const SharedState& state, uint64_t time_ns);
+
 // Both write their file whole or not at all; `failure` says why not
 // ("cannot write PATH: REASON").
 bool write_png(const std::string& path, const Frame& frame, std::string& failure);

@@ -2,21 +2,23 @@
 // its pixels.
 #include "host/sharp_scaler.h"
 
+#include "host/picture_geometry.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
 
-using pc::host::ScaleRect;
-using pc::host::sharp_geometry;
-using pc::host::SharpGeometry;
+using pc::host::Scaling;
+using pc::host::sharp_scaling;
 using pc::host::SharpScaler;
 
-TEST(SharpScaler, GeometryOfEveryModeInCommonSizes) {
+// The geometry the scaler follows, the window's, in the sizes of videos.
+TEST(SharpScaler, GeometryOfEveryModeInCommonVideoSizes) {
     struct Case {
         int frame_w, frame_h, out_w, out_h;
-        SharpGeometry expected;
+        Scaling expected;
     };
     const Case cases[] = {
         {720, 400, 1440, 1080, {2, 2, {0, 0, 1440, 1080}}},     // text mode
@@ -33,7 +35,7 @@ TEST(SharpScaler, GeometryOfEveryModeInCommonSizes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.frame_w) + "x" + std::to_string(c.frame_h) + " in " + std::to_string(c.out_w) +
                      "x" + std::to_string(c.out_h));
-        EXPECT_EQ(sharp_geometry(c.frame_w, c.frame_h, c.out_w, c.out_h), c.expected);
+        EXPECT_EQ(sharp_scaling(c.frame_w, c.frame_h, c.out_w, c.out_h), c.expected);
     }
 }
 

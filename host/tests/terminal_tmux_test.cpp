@@ -81,7 +81,7 @@ TEST(TerminalTmux, TheShellShowsItsMenuTakesKeysAndGivesTheTerminalBack) {
     // 12:00:36: the chat program's random start stays away for minutes.
     const std::string run = "stty -a > stty_before; " BUILD_DIR
                             "/pcrun --terminal --no-sound --clock 12:00:36 --keys keys.txt ./calshell; "
-                            "echo $? > exit_code; stty -a > stty_after; sleep 60";
+                            "echo $? > exit_code; stty -a > stty_after.part; mv stty_after.part stty_after; sleep 60";
     Tmux tmux{dir.file("tmux.socket")};
     tmux.run("new-session -d -s reader -x 80 -y 25 -c " + dir.path() + " 'unset DISPLAY WAYLAND_DISPLAY; " + run +
              "'");
