@@ -501,6 +501,7 @@ int main(int argc, char** argv) {
             drain_sound();
             pc::host::record_until(recording, t);
         };
+        settings.record.limit_ns = config.timeout_ns;
         if (!recorder.start(*state, settings.record, sound_until, failure)) {
             std::fprintf(stderr, "pcrun: %s\n", failure.c_str());
             return 2;

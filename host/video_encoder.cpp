@@ -4,6 +4,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/cpu.h>
 #include <libavutil/log.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
@@ -89,9 +90,10 @@ bool VideoEncoder::open(const std::string& path, const std::string& name, VideoK
         video_->pix_fmt = AV_PIX_FMT_BGR0;
         video_->gop_size = 1;
         video_->level = 3;
-        video_->thread_count = 0;  // as many as there are cores; the slices keep the output the same
+        video_->thread_count = 0;  // as many as there are cores
         video_->thread_type = FF_THREAD_SLICE;
-        av_opt_set(video_->priv_data, "slices", "16", 0);
+        // Slices are coded side by side; more than the cores only cost.
+        av_opt_set(video_->priv_data, "slices", av_cpu_count() > 4 ? "16" : "4", 0);
         av_opt_set(video_->priv_data, "slicecrc", "1", 0);
         av_opt_set(video_->priv_data, "coder", "rice", 0);
         av_opt_set(video_->priv_data, "context", "0", 0);

@@ -119,8 +119,11 @@ void Recorder::take_frames() {
             // The program's word for the frame's time, kept in order.
             const uint64_t lowest = taken_ ? taken_time_ns_ + least_gap_ns : 0;
             const uint64_t highest = std::max(lowest, machine_now(s));
-            const uint64_t at = *static_cast<volatile const uint64_t*>(&s.frames.at_ns);
-            take_frame(std::clamp(at, lowest, highest));
+            const uint64_t said = *static_cast<volatile const uint64_t*>(&s.frames.at_ns);
+            const uint64_t at = std::clamp(said, lowest, highest);
+            // Past the run's machine-time limit the run is over, whatever its
+            // last step passed.
+            if (!options_.limit_ns || at <= options_.limit_ns) take_frame(at);
             handoff_release(s);
         }
         handoff_end(s);

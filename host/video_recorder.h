@@ -28,6 +28,7 @@ struct RecordOptions {
     std::string frames;  // --record-frames DIR, or empty
     int width = 1440, height = 1080;
     bool quiet = false;  // no progress line
+    uint64_t limit_ns = 0;  // the run's machine-time limit (0: none): no frame after it
 };
 
 class Recorder {
