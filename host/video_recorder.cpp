@@ -136,7 +136,7 @@ void Recorder::take_frames() {
                 changed_.wait_for(hold, std::chrono::nanoseconds(next - now), [&] { return stopping_ || failed_; });
                 continue;
             }
-            take_frame(next);
+            if (!options_.limit_ns || next <= options_.limit_ns) take_frame(next);
             // A host that fell far behind (suspended, overloaded) goes on from now.
             const uint64_t lines = vga_frame_lines(s.bda[0x49]);
             next = next_picture_start(next, lines);

@@ -7,6 +7,7 @@
 // scales and encodes it, a few frames at most held at a time.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -80,7 +81,7 @@ private:
     Slot slots_[slot_count];
     int filled_ = 0, first_ = 0;        // slots with a frame, from first_ on
     bool stopping_ = false, sampler_done_ = false;
-    bool failed_ = false;
+    std::atomic<bool> failed_{false};  // also read by the encoder without the lock
     std::string failure_;
     std::vector<int16_t> samples_;      // sound not yet encoded
     std::vector<int16_t> sound_;        // the encoder's share of it
