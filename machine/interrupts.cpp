@@ -4,6 +4,7 @@
 
 #include "machine/hooks.h"
 #include "machine/internal.h"
+#include "machine/port_table.h"
 
 namespace pc {
 
@@ -133,6 +134,20 @@ uint16_t call_interrupt(uint8_t number, const Registers& in, Registers& out) {
     case 0x33: out.ax = 0; return flag_interrupt;  // no mouse driver
     default: dispatch(v); return flag_interrupt;
     }
+}
+
+namespace {
+// The interrupt controllers: every line unmasked (21h, A1h read 0); an end of
+// interrupt written to 20h or A0h needs nothing, delivery being synchronous.
+uint8_t interrupt_mask_read(uint16_t) { return 0x00; }
+void interrupt_controller_write(uint16_t, uint8_t) {}
+}  // namespace
+
+void register_interrupt_controller_ports() {
+    register_ports(0x20, 0x20, nullptr, interrupt_controller_write);
+    register_ports(0x21, 0x21, interrupt_mask_read, nullptr);
+    register_ports(0xA0, 0xA0, nullptr, interrupt_controller_write);
+    register_ports(0xA1, 0xA1, interrupt_mask_read, nullptr);
 }
 
 }  // namespace pc
