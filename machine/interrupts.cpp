@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "machine/hooks.h"
+#include "machine/display.h"
 #include "machine/internal.h"
 #include "machine/port_table.h"
 
@@ -89,6 +90,24 @@ void set_vector(uint8_t number, uint32_t address) {
 void raise_interrupt(uint8_t number) { dispatch(ivt()[number]); }
 
 void chain_interrupt(uint32_t address) { dispatch(address); }
+
+namespace {
+Registers far_call_regs;
+}  // namespace
+
+uint16_t far_call(uint32_t address, const Registers& in, Registers& out) {
+    service();
+    Registers r = in;
+    if (!vesa_far_call(address, r)) {
+        far_call_regs = in;
+        dispatch(address);
+        r = far_call_regs;
+    }
+    out = r;
+    return flag_interrupt;
+}
+
+const Registers& far_call_registers() { return far_call_regs; }
 
 void disable_interrupts() { P.interrupts_on = false; }
 

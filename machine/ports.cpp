@@ -1,6 +1,7 @@
 // I/O ports: inb/outb through the port table that the register blocks
 // fill, and the test hooks in front of it.
 #include "machine/hooks.h"
+#include "machine/display.h"
 #include "machine/internal.h"
 #include "machine/port_table.h"
 
@@ -17,21 +18,24 @@ struct PortEntry {
 };
 
 PortEntry port_table[port_count];
-bool port_table_built = false;
+const SharedState* port_table_for = nullptr;  // the machine and adapter the table was built for
+uint8_t port_table_kind = 0;
 
+// The board's blocks, then the display adapter's.
 void build_port_table() {
     for (PortEntry& e : port_table) e = PortEntry{nullptr, nullptr};
     register_pit_ports();
     register_speaker_gate_ports();
     register_keyboard_controller_ports();
     register_interrupt_controller_ports();
-    register_vga_ports();
-    port_table_built = true;
+    adapter().register_ports();
+    port_table_for = S;
+    port_table_kind = S->display.kind;
 }
 
 const PortEntry& entry(uint16_t port) {
     static const PortEntry none{nullptr, nullptr};
-    if (!port_table_built) build_port_table();
+    if (port_table_for != S || port_table_kind != S->display.kind) build_port_table();
     return port < port_count ? port_table[port] : none;
 }
 
@@ -41,6 +45,11 @@ bool is_input_status(uint16_t port) { return port == 0x3DA || port == 0x3BA; }
 
 void register_ports(uint16_t first, uint16_t last, PortRead read, PortWrite write) {
     for (uint32_t p = first; p <= last && p < port_count; ++p) port_table[p] = PortEntry{read, write};
+}
+
+PortPair registered_port(uint16_t port) {
+    if (port >= port_count) return {nullptr, nullptr};
+    return {port_table[port].read, port_table[port].write};
 }
 
 std::function<void(uint16_t, uint8_t)> port_write_watch;
