@@ -9,6 +9,7 @@
 #include "machine/render.h"
 #include "machine/test_support.h"
 #include "selfpic/tests/selfpic_fixture.h"
+#include "tools/selfpicgen/indexed_png.h"
 
 namespace {
 
@@ -86,7 +87,9 @@ std::vector<Rgb> picture_colours(int planes) {
 
 int colour_at(int x, int y, int count) { return (x / 3 + y * 7 + (x * y) % 11) % count; }
 
-std::vector<uint8_t> made_image(int width, int height, int planes) {
+// The picture as mkselfpic makes it: the program image alone, or with
+// `program` the whole self-displaying file at `out`.
+std::vector<uint8_t> made_image(int width, int height, int planes, const std::string& out = "") {
     pc::testing::TempDir dir("kind_pictures");
     const std::vector<Rgb> colours = picture_colours(planes);
     pc::Frame f;
@@ -100,9 +103,11 @@ std::vector<uint8_t> made_image(int width, int height, int planes) {
             p[0] = c.r, p[1] = c.g, p[2] = c.b;
         }
     EXPECT_TRUE(pc::write_png(dir.file("in.png"), f));
-    const auto made = pc::testing::run_command(mkselfpic("--image-only " + dir.file("in.png") + " " + dir.file("image.bin")));
+    const std::string how = out.empty() ? "--image-only " : "--program " + std::string(BUILD_DIR) + "/selfpic/selfpic ";
+    const std::string file = out.empty() ? dir.file("image.bin") : out;
+    const auto made = pc::testing::run_command(mkselfpic(how + dir.file("in.png") + " " + file));
     EXPECT_EQ(made.code, 0) << made.output;
-    return pc::testing::read_bytes(dir.file("image.bin"));
+    return pc::testing::read_bytes(file);
 }
 
 uint8_t through_dac(uint8_t v) { return pc::dac_to_8bit(uint8_t(v >> 2)); }
@@ -195,6 +200,66 @@ TEST_F(SelfpicTest, KindsThatCannotShowAPictureRefuseIt) {
         use_image(made_image(64, 8, c.planes));
         pc::testing::Machine m(on_display(c.display, "x"));
         EXPECT_EQ(m.run(selfpic::selfpic_main, c.switches), c.code);
+    }
+}
+
+// The whole run under pcrun --display: made files and the magazine's own
+// picture, each shown exactly or refused as its kind must.
+TEST_F(SelfpicTest, UnderPcrunEachDisplayShowsItsPictureOrRefusesIt) {
+    pc::testing::TempDir dir("kind_runs");
+    made_image(720, 348, 1, dir.file("MONO.EXE"));
+    made_image(640, 200, 1, dir.file("CGAPIC.EXE"));
+    made_image(640, 480, 8, dir.file("COLOURS.EXE"));
+    static selfpicgen::IndexedPicture art;
+    std::string error;
+    ASSERT_TRUE(selfpicgen::read_indexed_png(std::string(SOURCE_DIR) + "/assets/selfpic/selfpic.png", art, error)) << error;
+    struct Case {
+        const char* display;
+        std::string file;
+        const char* switches;
+        int code;
+        int width, height, planes;  // planes 0: the magazine's picture
+        Look look;
+    };
+    const std::string glomba = std::string(MAGAZINE_DIR) + "/glomba.042";
+    const Case cases[] = {
+        {"hercules", "MONO.EXE", "/HER", 'x', 720, 348, 1, Look::lit_green},
+        {"cga", "CGAPIC.EXE", "/CGA", 'x', 640, 200, 1, Look::lit_white},
+        {"tseng", "COLOURS.EXE", "/TNG", 'x', 640, 480, 8, Look::dac},
+        {"vesa", glomba, "/VSA", 'x', 640, 480, 0, Look::dac},
+        {"hercules", glomba, "/HER", 2, 0, 0, 0, Look::dac},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.display) + " " + c.file + " " + c.switches);
+        const auto run = pc::testing::run_pcrun("--headless --virtual-time --timeout 30 --display " +
+                                                    std::string(c.display) + " --keys " +
+                                                    dir.write("keys", "{wait 3000}{snap " + dir.file("pic.png") + "}x") +
+                                                    " " + c.file + " " + c.switches,
+                                                dir.path());
+        EXPECT_EQ(run.code, c.code) << run.output;
+        if (c.code != 'x') {
+            EXPECT_NE(run.output.find("Inappropriate video card."), std::string::npos) << run.output;
+            continue;
+        }
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgb;
+        ASSERT_TRUE(pc::testing::read_png_rgb(dir.file("pic.png"), w, h, rgb));
+        ASSERT_EQ(w, c.width);
+        ASSERT_EQ(h, c.height);
+        int wrong = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = &rgb[size_t(y * w + x) * 3];
+                Rgb want{};
+                if (c.planes) {
+                    want = reference(c.look, c.planes, x, y);
+                } else {
+                    const uint8_t* a = art.palette[art.pixels[y][x]];
+                    want = {through_dac(a[0]), through_dac(a[1]), through_dac(a[2])};
+                }
+                wrong += !(Rgb{p[0], p[1], p[2]} == want);
+            }
+        EXPECT_EQ(wrong, 0);
     }
 }
 
