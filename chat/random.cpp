@@ -7,13 +7,6 @@ namespace chat {
 
 namespace {
 RandomSource replacement = nullptr;
-
-// The upper 16 bits of the state; the low bits of such a generator repeat
-// with short periods.
-uint32_t next_value() {
-    chat_state.random_state = chat_state.random_state * 1103515245u + 12345u;
-    return chat_state.random_state >> 16;
-}
 }  // namespace
 
 void seed_random(uint32_t seed) { chat_state.random_state = seed; }
@@ -25,15 +18,7 @@ void seed_random_from_clock() {
 
 int random_draw(int n) {
     if (replacement) return replacement(n);
-    // Values at or above the largest multiple of n are drawn again, so
-    // that every result is equally likely.
-    const uint32_t span = 65536;
-    const uint32_t limit = span - span % uint32_t(n);
-    uint32_t v;
-    do {
-        v = next_value();
-    } while (v >= limit);
-    return int(v % uint32_t(n)) + 1;
+    return int(pc::random_next(chat_state.random_state, uint32_t(n))) + 1;
 }
 
 void set_random_source(RandomSource source) { replacement = source; }

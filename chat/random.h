@@ -1,5 +1,5 @@
-// The chat program's random draws: a small linear congruential generator
-// seeded from the time of day. Tests put a scripted source in its place.
+// The chat program's random draws: the runtime's generator seeded from
+// the time of day. Tests put a scripted source in its place.
 #pragma once
 
 #include <cstdint>

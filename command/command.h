@@ -49,6 +49,12 @@ bool run_internal(const char* word, const char* arguments);
 // NAME.BAT are tried in that order. Writes the file name found into `found`
 // (max_name + 1 bytes); false when there is none.
 bool find_program(const char* word, char* found);
+// The same with another test of whether a file is there (magcheck's, on the host).
+bool find_program_with(const char* word, char* found, bool (*file_exists)(const char* name));
+
+// When the line (after blanks and @) starts with an internal command's
+// name: that name, and where its arguments start; else nullptr.
+const char* internal_arguments(const char* line, const char*& name);
 bool is_batch_name(const char* name);
 
 // The prompt shown before a command, "C:\>".

@@ -24,7 +24,9 @@ bool is_batch_name(const char* name) {
     return n >= 4 && same_text(name + n - 4, ".BAT");
 }
 
-bool find_program(const char* word, char* found) {
+bool find_program(const char* word, char* found) { return find_program_with(word, found, file_exists); }
+
+bool find_program_with(const char* word, char* found, bool (*file_exists)(const char* name)) {
     // Only names of the current directory: no drive, no path, no "..".
     if (word[0] == '\0' || word[0] == '.' || strchr(word, '\\') || strchr(word, ':')) return false;
     size_t n = strlen(word);

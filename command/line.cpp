@@ -8,8 +8,8 @@
 namespace command {
 
 namespace {
-
 const char* const internal_names[] = {"ECHO", "REM", "PAUSE", "CLS", "EXIT"};
+}  // namespace
 
 // An internal command's name ends at a word end or a dot ("ECHO." is ECHO).
 const char* internal_arguments(const char* line, const char*& name) {
@@ -24,6 +24,8 @@ const char* internal_arguments(const char* line, const char*& name) {
     }
     return nullptr;
 }
+
+namespace {
 
 void report_exec_failure(uint16_t error) {
     switch (error) {

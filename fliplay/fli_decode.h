@@ -63,5 +63,8 @@ bool read_frame(const char* name, uint16_t handle, const ScreenRecord& screen, c
 // damaged: nothing outside the frame is read and nothing outside the
 // screen is written.
 bool decode_frame(const ScreenRecord& screen, const FrameBuffer& buffer, bool to_screen);
+// The same onto a 320 x 200 picture in the caller's memory, without the VGA:
+// how magcheck tries an animation's frames.
+bool decode_frame_into(const uint8_t* frame, uint8_t* pixels);
 
 }  // namespace fli

@@ -26,6 +26,13 @@ bool open_animation(uint16_t name, AnimationRecord& animation, const ScreenRecor
         close_file(handle);
         return false;
     }
+    // A pass over no frames (or a negative number of them) would loop
+    // without ever showing a picture or looking at the keyboard.
+    if (frame_count(animation) <= 0) {
+        print_named("File %s appears to be damaged\n", text);
+        close_file(handle);
+        return false;
+    }
     animation.handle = handle;
     read_frame(text, handle, screen, buffer, true);
     animation.second_frame = seek_file(handle, seek_from_current, 0);

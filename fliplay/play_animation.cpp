@@ -14,6 +14,13 @@ bool play_animation(const char* name, AnimationRecord& animation, int32_t passes
         if (seek_file(animation.handle, seek_from_start, animation.second_frame) == -1) return false;
         int frames = frame_count(animation);
         if (passes == 0) --frames;
+        if (frames == 0) {
+            // The last pass over a one-frame animation shows nothing; the
+            // keyboard is still looked at, so that Esc ends a list of them.
+            uint16_t key = poll_key();
+            if (key == key_esc) return false;
+            if (key == key_space) return true;
+        }
         for (; frames > 0; --frames) {
             uint16_t key = poll_key();
             if (key == key_esc) return false;

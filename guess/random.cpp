@@ -29,9 +29,7 @@ int random_number(int range) {
         int d = script.draws[script.next++] % range;
         return d < 0 ? d + range : d;
     }
-    guess_state.seed = guess_state.seed * 134775813u + 1u;
-    // The high half of guess_state.seed * range: an even spread over 0 .. range - 1.
-    return int((uint64_t(guess_state.seed) * uint32_t(range)) >> 32);
+    return int(pc::random_next(guess_state.seed, uint32_t(range)));
 }
 
 void script_random(const int* draws, int count) {

@@ -1,6 +1,6 @@
 // pcrun: makes a virtual PC, starts a program on it and ends with its exit
-// code. With a window it shows the monitor and takes the keyboard; with
-// --headless it runs without one, for tests and archiving.
+// code. With a window (or in a terminal) it shows the monitor and takes the
+// keyboard; with --headless it runs without one, for tests and archiving.
 #include <limits.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -22,6 +22,7 @@
 #include "host/dac_log.h"
 #include "host/recording.h"
 #include "host/run_limits.h"
+#include "host/terminal.h"
 #include "host/window.h"
 #include "machine/atomic_file.h"
 #include "machine/audio.h"
@@ -39,6 +40,7 @@ struct Settings {
     pc::RunConfig config;
     std::string snapshot, dump_text, record_audio, keys_file, text_screen, dac_log;
     pc::host::WindowOptions window;
+    bool terminal = false;
     uint64_t wall_timeout_ns = no_seconds;
     bool help = false;
 };
@@ -88,6 +90,10 @@ const Choice yes_no[] = {{"yes", 1}, {"no", 0}, {nullptr, 0}};
 const Option options[] = {
     {"--headless", Takes::nothing, "", "no window and no sound device",
      [](Settings& s, const Value&) { s.config.headless = true; }},
+    {"--terminal", Takes::nothing, "",
+     "show the machine in this terminal (chosen by itself\n"
+     "when no window can be opened here)",
+     [](Settings& s, const Value&) { s.terminal = true; }},
     {"--virtual-time", Takes::nothing, "",
      "machine time advances only through what the program\n"
      "does (delays, retrace waits, polls): deterministic",
@@ -156,7 +162,9 @@ const Option options[] = {
      }},
     {"--fullscreen", Takes::nothing, "", "start the window in fullscreen",
      [](Settings& s, const Value&) { s.window.fullscreen = true; }},
-    {"--no-sound", Takes::nothing, "", "window without sound",
+    {"--integer-scale", Takes::nothing, "", "whole-number scaling with black borders in the window",
+     [](Settings& s, const Value&) { s.window.whole_scaling = true; }},
+    {"--no-sound", Takes::nothing, "", "window or terminal without sound",
      [](Settings& s, const Value&) { s.window.sound = false; }},
     {"--help", Takes::nothing, "", "this text", [](Settings& s, const Value&) { s.help = true; }},
 };
@@ -183,8 +191,11 @@ const char* help_tail =
     "for the start of a vertical retrace counts as a look. At the end of the\n"
     "script no more keys come.\n"
     "\n"
-    "In the window: Alt+Enter toggles fullscreen, Alt+F12 saves a snapshot.\n"
-    "Closing the window ends the run.\n";
+    "In the window: Alt+Enter toggles fullscreen, Alt+F11 whole-number scaling,\n"
+    "Alt+F12 saves a screenshot in ~/.local/share/glomba/captures (or under\n"
+    "$XDG_DATA_HOME).\n"
+    "Closing the window ends the run. In a terminal, Ctrl+C is Ctrl+Break and\n"
+    "Ctrl+\\ ends the run.\n";
 
 // The help: each option's name and value in a column, its text beside.
 std::string help_text() {
@@ -408,12 +419,21 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string why;
-    if (!config.headless && !pc::host::display_available(why)) {
-        std::fprintf(stderr,
-                     "pcrun: no window can be opened here (%s).\n"
-                     "Run it on a desktop, or headless: pcrun --headless ... (see pcrun --help).\n",
-                     why.c_str());
-        return 1;
+    bool terminal = settings.terminal && !config.headless;
+    if (terminal && !pc::host::terminal_available(why)) {
+        std::fprintf(stderr, "pcrun: --terminal: %s\n", why.c_str());
+        return 2;
+    }
+    if (!config.headless && !terminal && !pc::host::display_available(why)) {
+        std::string no_terminal;
+        terminal = pc::host::terminal_available(no_terminal);
+        if (!terminal) {
+            std::fprintf(stderr,
+                         "pcrun: no window can be opened here (%s).\n"
+                         "Run it on a desktop, in a terminal, or headless: pcrun --headless ... (see pcrun --help).\n",
+                         why.c_str());
+            return 1;
+        }
     }
     std::string system_dir = own_dir();
     if (access((system_dir + "/COMMAND.COM").c_str(), F_OK) != 0 &&
@@ -454,6 +474,10 @@ int main(int argc, char** argv) {
     signal(SIGTERM, forward_signal);
     signal(SIGHUP, forward_signal);
     pc::host::adopt_run_processes();
+    if (terminal && !pc::host::terminal_take(why)) {
+        std::fprintf(stderr, "pcrun: --terminal: %s\n", why.c_str());
+        return 1;
+    }
     child_pid = pc::start_first_program(state, fd, program, tail);
     pc::host::ChildWatch watch;
     if (child_pid < 0 || !pc::host::watch_child(watch, child_pid)) {
@@ -511,7 +535,8 @@ int main(int argc, char** argv) {
             if (over_limit()) break;
         }
     } else {
-        closed = pc::host::run_window(*state, window, program_done);
+        closed = terminal ? pc::host::run_terminal(*state, pc::host::TerminalOptions{window.sound}, program_done)
+                          : pc::host::run_window(*state, window, program_done);
         if (closed && !watch.ended) {
             pc::request_stop(*state, 0);
             pc::host::wait_child(watch, 2 * stop_grace_ns);

@@ -11,6 +11,7 @@ namespace pc::host {
 struct WindowOptions {
     std::string title = "gL0MbA!";
     bool fullscreen = false;
+    bool whole_scaling = false;  // whole-number scaling with black borders (Alt+F11 toggles it)
     bool sound = true;
 };
 

@@ -4,6 +4,8 @@
 // name as it was), and says why.
 #pragma once
 
+#include "machine/not_for_programs.h"
+
 #include <cstddef>
 #include <cstdio>
 #include <string>

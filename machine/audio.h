@@ -3,6 +3,8 @@
 // gates it on.
 #pragma once
 
+#include "machine/not_for_programs.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>

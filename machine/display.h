@@ -5,6 +5,8 @@
 // ones, and a super VGA chip sits in front of them with its own registers.
 #pragma once
 
+#include "machine/not_for_programs.h"
+
 #include <cstdint>
 #include <string>
 

@@ -22,30 +22,40 @@ LoaderHook loader_hook;
 
 namespace {
 
-// 0 when `path` is a program the machine can run, else the DOS error code.
-uint16_t check_program(const std::string& path) {
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) return 2;
+// 0 when the open file `fd` is a program the machine can run, else the DOS
+// error code.
+uint16_t check_open_program(int fd, const struct stat& st) {
     if (!S_ISREG(st.st_mode)) return 5;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 5;
     unsigned char magic[4] = {0, 0, 0, 0};
-    ssize_t n = ::read(fd, magic, 4);
-    ::close(fd);
-    if (n != 4 || std::memcmp(magic, "\x7f" "ELF", 4) != 0) return 11;
-    if (access(path.c_str(), X_OK) != 0) return 5;
+    if (pread(fd, magic, 4, 0) != 4 || std::memcmp(magic, "\x7f" "ELF", 4) != 0) return 11;
+    if (faccessat(fd, "", X_OK, AT_EMPTY_PATH) != 0) return 5;
     return 0;
 }
 
 }  // namespace
 
+uint16_t check_program(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? 2 : 5;
+    struct stat st;
+    uint16_t error = fstat(fd, &st) == 0 ? check_open_program(fd, st) : 5;
+    ::close(fd);
+    return error;
+}
+
 uint16_t dos_exec(const char* name, const char* tail) {
     service();
     if (loader_hook) return loader_hook(name ? name : "", tail ? tail : "");
-    std::string path;
-    if (uint16_t e = resolve_dos_name(name, path)) return e;
-    if (uint16_t e = check_program(path)) return e;
-    if (S->depth + 1 >= max_depth) return 8;
+    // The file checked is the file run: it is started from its descriptor.
+    int fd;
+    struct stat st;
+    if (uint16_t e = open_dos_name(name, O_RDONLY, fd, st)) return e;
+    uint16_t error = check_open_program(fd, st);
+    if (!error && S->depth + 1 >= max_depth) error = 8;
+    if (error) {
+        ::close(fd);
+        return error;
+    }
 
     ProcessSlot& child = S->process[S->depth + 1];
     std::memset(&child, 0, sizeof child);
@@ -55,15 +65,18 @@ uint16_t dos_exec(const char* name, const char* tail) {
     std::fflush(nullptr);
     pid_t pid = fork();
     if (pid < 0) {
+        int fork_error = errno;
+        ::close(fd);
         --S->depth;
-        return (errno == ENOMEM || errno == EAGAIN) ? 8 : 5;
+        return (fork_error == ENOMEM || fork_error == EAGAIN) ? 8 : 5;
     }
     if (pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
-        char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-        execv(path.c_str(), argv);
+        char* argv[] = {child.name, nullptr};
+        fexecve(fd, argv, environ);
         _exit(127);
     }
+    ::close(fd);
     child.host_pid = pid;
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {

@@ -6,6 +6,8 @@
 //     const bool fresh = pc::testing::reset_before_each_test(shell::reset_shell_state);
 #pragma once
 
+#include "machine/not_for_programs.h"
+
 #include <gtest/gtest.h>
 
 namespace pc::testing {

@@ -3,6 +3,8 @@
 // place of the machine's own (a VESA BIOS, say). Unset, they cost nothing.
 #pragma once
 
+#include "machine/not_for_programs.h"
+
 #include <cstdint>
 #include <functional>
 

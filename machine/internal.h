@@ -1,6 +1,10 @@
 // What the machine's own files share inside one process.
 #pragma once
 
+#include "machine/not_for_programs.h"
+
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <string>
 
@@ -113,7 +117,11 @@ void speaker_update();
 
 // DOS.
 void dos_init_process(const char* tail);
-uint16_t resolve_dos_name(const char* name, std::string& host_path);
+// Opens a DOS name beneath its drive's folder (open(2) `flags`); 0 with `fd`
+// open and `st` filled, or the DOS error code (2 not found, 3 path not
+// found, 4 too many files, 5 access denied). Only files and folders open.
+uint16_t open_dos_name(const char* name, int flags, int& fd, struct stat& st);
+extern bool openat2_unavailable;  // set once the kernel is found without openat2
 void run_exit_handlers();
 void soundkit_init_process();  // the sound kit as a new program finds it: nothing loaded
 [[noreturn]] void terminate_process(int code);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "machine/internal.h"
+#include "machine/layout_letters.h"
 
 namespace pc {
 
@@ -50,18 +51,6 @@ const NamedKey named_keys[] = {
     {"KPPlus", {0x4E, 0xCE}, 2},
     {"CtrlBreak", {0x1D, 0xE0, 0x46, 0xE0, 0xC6, 0x9D}, 6},
     {"CtrlC", {0x1D, 0x2E, 0xAE, 0x9D}, 4},
-};
-
-// The Swedish letters, typed on the keys where a Swedish layout has them.
-struct LayoutLetter {
-    const char* utf8;
-    uint8_t cp437;
-    uint8_t scan;
-    bool shift;
-};
-const LayoutLetter layout_letters[] = {
-    {"\xC3\xA5", 0x86, 0x1A, false}, {"\xC3\xA4", 0x84, 0x28, false}, {"\xC3\xB6", 0x94, 0x27, false},
-    {"\xC3\x85", 0x8F, 0x1A, true},  {"\xC3\x84", 0x8E, 0x28, true},  {"\xC3\x96", 0x99, 0x27, true},
 };
 
 void press_char(uint8_t c) {

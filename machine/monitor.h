@@ -2,6 +2,8 @@
 // adapters' views share (machine/render.cpp).
 #pragma once
 
+#include "machine/not_for_programs.h"
+
 #include <cstdint>
 
 #include "machine/render.h"

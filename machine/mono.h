@@ -4,6 +4,8 @@
 // the green monitor.
 #pragma once
 
+#include "machine/not_for_programs.h"
+
 #include <cstdint>
 
 #include "machine/monitor.h"

@@ -3,6 +3,8 @@
 // to the next music-stop event. Used by the host only.
 #pragma once
 
+#include "machine/not_for_programs.h"
+
 #include <cstdint>
 #include <vector>
 

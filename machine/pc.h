@@ -204,6 +204,15 @@ void con_sound(uint16_t hz);
 void con_nosound();
 void con_set_break_check(bool on);         // Ctrl+Break writes "^C" and ends with 255
 
+// ---------------------------------------------------------------- runtime
+// The compilers' runtime random generator: the 32-bit seed steps as
+// seed * 134775813 + 1, and a draw takes the high half of seed * range, an
+// even spread over 0 .. range - 1. Each program keeps its own seed.
+inline uint32_t random_next(uint32_t& seed, uint32_t range) {
+    seed = seed * 134775813u + 1u;
+    return uint32_t((uint64_t(seed) * range) >> 32);
+}
+
 // ---------------------------------------------------------------- machine
 // Time since the machine started, in nanoseconds of machine time.
 uint64_t machine_time_ns();

@@ -5,6 +5,8 @@
 // registration function, called from build_port_table.
 #pragma once
 
+#include "machine/not_for_programs.h"
+
 #include <cstdint>
 
 namespace pc {

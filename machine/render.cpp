@@ -6,8 +6,6 @@
 // load; everything a program may change directly comes from the registers.
 #include "machine/render.h"
 
-#include <errno.h>
-#include <png.h>
 
 #include <cstdio>
 #include <cstring>
@@ -15,6 +13,7 @@
 #include "machine/atomic_file.h"
 #include "machine/display.h"
 #include "machine/monitor.h"
+#include "machine/png_write.h"
 #include "machine/timebase.h"
 
 namespace pc {
@@ -57,12 +56,33 @@ TextLayout text_layout(const SharedState& s) {
 
 bool is_text_mode(uint8_t mode) { return mode <= 3 || mode == 7; }
 
+// What scan line y of a text screen shows: the row of cells starting at
+// row_start, its line `line`. From the line after line compare on, the
+// screen shows memory from address 0.
+struct TextLine {
+    uint32_t row_start;
+    int line;
+};
+
+TextLine text_line(const TextLayout& t, uint32_t start, int split, int y) {
+    const bool lower = y > split;
+    const int line_in_window = lower ? y - split - 1 : y;
+    return {(lower ? 0 : start) + uint32_t(line_in_window / t.height * t.columns), line_in_window % t.height};
+}
+
+// Whether a cell's foreground shows against its background at all: a
+// cursor or a blinking glyph drawn in the background's colour changes nothing.
+bool foreground_shows(const SharedState& s, uint8_t attr, bool blink_enabled) {
+    const Rgb fg = attribute_colour(s, attr & 0x0F);
+    const Rgb bg = attribute_colour(s, blink_enabled ? (attr >> 4) & 0x07 : attr >> 4);
+    return fg.r != bg.r || fg.g != bg.g || fg.b != bg.b;
+}
+
 void render_text(const SharedState& s, uint8_t mode, uint64_t time_ns, Frame& f) {
     Rgb colour[16];
     for (int i = 0; i < 16; ++i) colour[i] = attribute_colour(s, i);
     render_text_cells(s, mode, time_ns, f, colour, 9);
 }
-
 
 // Mode 13h: one byte a pixel, chained; the CRTC counts in double words.
 // 200 rows double-scanned to 400 lines, so line compare counts half rows.
@@ -128,14 +148,11 @@ void render_text_cells(const SharedState& s, uint8_t mode, uint64_t time_ns, Fra
     const int underline = mode == 7 ? s.vga.crtc[0x14] & 0x1F : 32;
 
     for (int y = 0; y < height; ++y) {
-        const bool lower = y > split;
-        const uint32_t base = lower ? 0 : start;
-        const int line_in_window = lower ? y - split - 1 : y;
-        const int row = line_in_window / t.height;
-        const int line = line_in_window % t.height;
+        const TextLine at_y = text_line(t, start, split, y);
+        const int line = at_y.line;
         uint8_t* out = &f.rgb[size_t(y) * width * 3];
         for (int column = 0; column < t.columns; ++column) {
-            const uint32_t cell = base + uint32_t(row * t.columns + column);
+            const uint32_t cell = at_y.row_start + uint32_t(column);
             const size_t at = (size_t(cell) * 2) % text_size;
             const uint8_t ch = memory[at];
             const uint8_t attr = memory[(at + 1) % text_size];
@@ -180,8 +197,8 @@ void render_planes(const SharedState& s, Frame& f, int width, int height, int pi
 }
 
 void render_screen(const SharedState& state, uint64_t time_ns, Frame& frame) {
-    const Adapter& a = adapter_of(state);
     if (svga_view(state, time_ns, frame)) return;
+    const Adapter& a = adapter_of(state);
     if (a.view && a.view(state, time_ns, frame)) return;
     const uint8_t mode = state.bda[0x49] & 0x7F;
     if (is_text_mode(mode)) return render_text(state, mode, time_ns, frame);
@@ -199,6 +216,45 @@ void render_screen(const SharedState& state, uint64_t time_ns, Frame& frame) {
     }
 }
 
+uint64_t blink_phase(const SharedState& s, uint64_t time_ns) {
+    const uint8_t mode = s.bda[0x49] & 0x7F;
+    if (!is_text_mode(mode)) return 0;
+    const TextLayout t = text_layout(s);
+    const uint8_t* memory = mode == 7 ? s.mono_text : s.colour_text;
+    const bool blink_enabled = s.vga.attr[0x10] & 0x08;
+    const uint32_t start = start_address(s);
+    const int split = line_compare(s);
+    const uint32_t cursor_at = uint32_t(s.vga.crtc[0x0E]) << 8 | s.vga.crtc[0x0F];
+    const int cursor_start = s.vga.crtc[0x0A] & 0x1F;
+    const int cursor_end = s.vga.crtc[0x0B] & 0x1F;
+    const bool cursor_on = !(s.vga.crtc[0x0A] & 0x20) && cursor_start <= cursor_end &&
+                           foreground_shows(s, memory[(size_t(cursor_at) * 2 + 1) % text_size], blink_enabled);
+    bool cursor_seen = false, blink_seen = false;
+    // The scan lines on screen, as render_text draws them.
+    for (int y = 0; y < t.rows * t.height && !cursor_seen; ++y) {
+        const TextLine at_y = text_line(t, start, split, y);
+        const int line = at_y.line;
+        const uint32_t row_start = at_y.row_start;
+        if (cursor_on && line >= cursor_start && line <= cursor_end && cursor_at >= row_start &&
+            cursor_at < row_start + uint32_t(t.columns))
+            cursor_seen = true;
+        if (!blink_enabled || blink_seen || line != 0) continue;
+        for (int column = 0; column < t.columns && !blink_seen; ++column) {
+            const size_t at = (size_t(row_start + uint32_t(column)) * 2) % text_size;
+            const uint8_t ch = memory[at], attr = memory[(at + 1) % text_size];
+            if (!(attr & 0x80) || !foreground_shows(s, attr, true)) continue;
+            // A blank glyph blinks unseen (but an underline shows).
+            bool inked = mode == 7 && (attr & 0x0F) == 1 && (attr & 0x70) == 0;
+            for (int l = 0; l < t.height && !inked; ++l) inked = s.font[ch * 32 + l] != 0;
+            blink_seen = inked;
+        }
+    }
+    const uint64_t frame = frame_number(time_ns);
+    if (cursor_seen) return 1 + frame / 8;       // the cursor blinks every 8 frames
+    if (blink_seen) return 1 + frame / 16 * 2;  // blinking cells every 16
+    return 0;
+}
+
 std::vector<uint8_t> text_dump(const SharedState& state) {
     const uint8_t mode = state.bda[0x49] & 0x7F;
     const TextLayout t = text_layout(state);
@@ -209,39 +265,54 @@ std::vector<uint8_t> text_dump(const SharedState& state) {
     return out;
 }
 
+bool read_text_view(const SharedState& s, TextView& v) {
+    const uint8_t mode = s.bda[0x49] & 0x7F;
+    if (!is_text_mode(mode)) return false;
+    const TextLayout t = text_layout(s);
+    v.columns = t.columns;
+    v.rows = t.rows;
+    v.char_height = t.height;
+    v.blink_enabled = s.vga.attr[0x10] & 0x08;
+    for (int i = 0; i < 16; ++i) {
+        const Rgb c = attribute_colour(s, i);
+        v.colour[i][0] = c.r, v.colour[i][1] = c.g, v.colour[i][2] = c.b;
+    }
+    const uint8_t* memory = mode == 7 ? s.mono_text : s.colour_text;
+    const uint32_t start = start_address(s);
+    const int split = line_compare(s);
+    const uint32_t cursor_at = uint32_t(s.vga.crtc[0x0E]) << 8 | s.vga.crtc[0x0F];
+    v.cursor_column = v.cursor_row = -1;
+    v.cursor_start = s.vga.crtc[0x0A] & 0x1F;
+    v.cursor_end = s.vga.crtc[0x0B] & 0x1F;
+    const bool cursor_on = !(s.vga.crtc[0x0A] & 0x20) && v.cursor_start <= v.cursor_end &&
+                           v.cursor_start < t.height;
+    for (int row = 0; row < t.rows; ++row) {
+        // A row that starts after the line compare value shows memory from address 0.
+        const int first_line = row * t.height;
+        const bool lower = first_line > split;
+        const uint32_t base = lower ? 0 : start;
+        const int row_in_window = lower ? (first_line - split - 1) / t.height : row;
+        for (int column = 0; column < t.columns; ++column) {
+            const uint32_t cell = base + uint32_t(row_in_window * t.columns + column);
+            const size_t at = (size_t(cell) * 2) % text_size;
+            v.cells[row][column][0] = memory[at];
+            v.cells[row][column][1] = memory[(at + 1) % text_size];
+            if (cursor_on && cell == cursor_at && v.cursor_row < 0) v.cursor_row = row, v.cursor_column = column;
+        }
+    }
+    return true;
+}
+
 bool write_png(const std::string& path, const Frame& frame, std::string& failure) {
-    if (frame.width <= 0 || frame.height <= 0 || frame.rgb.size() != size_t(frame.width) * frame.height * 3) {
+    if (frame.rgb.size() != size_t(frame.width) * size_t(frame.height) * 3) {
         failure = "cannot write " + path + ": there is no picture";
         return false;
     }
-    AtomicFile out;
-    if (!atomic_open(out, path)) {
-        failure = atomic_failure(out);
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        // libpng stops here when a write fails (a full disk).
-        png_destroy_write_struct(&png, &info);
-        if (out.error == 0) out.error = errno ? errno : EIO;
-        failure = atomic_failure(out);
-        atomic_abandon(out);
-        return false;
-    }
-    png_init_io(png, out.file);
-    png_set_IHDR(png, info, png_uint_32(frame.width), png_uint_32(frame.height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < frame.height; ++y)
-        png_write_row(png, const_cast<png_bytep>(&frame.rgb[size_t(y) * frame.width * 3]));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    if (!atomic_commit(out)) {
-        failure = atomic_failure(out);
-        return false;
-    }
-    return true;
+    PngPicture picture;
+    picture.width = frame.width;
+    picture.height = frame.height;
+    picture.pixels = frame.rgb.data();
+    return write_png_file(path, picture, failure);
 }
 
 bool write_png(const std::string& path, const Frame& frame) {

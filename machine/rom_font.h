@@ -1,6 +1,8 @@
 // The ROM fonts of the VGA BIOS, code page 437.
 #pragma once
 
+#include "machine/not_for_programs.h"
+
 #include <cstdint>
 
 namespace pc {

@@ -2,6 +2,8 @@
 // and by the in-process test machine.
 #pragma once
 
+#include "machine/not_for_programs.h"
+
 #include <sys/types.h>
 
 #include <cstdint>

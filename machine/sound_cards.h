@@ -3,6 +3,8 @@
 // with the port in hex ("sb16", "sbpro:240,7,3", "gus:260,11,5").
 #pragma once
 
+#include "machine/not_for_programs.h"
+
 #include <cstdint>
 #include <string>
 

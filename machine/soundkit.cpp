@@ -80,9 +80,8 @@ void channels_in_order(uint8_t* header, int count) {
     for (int i = 0; i < 32; ++i) header[module_header_field::channel_table + i] = i < count ? uint8_t(i) : 0xFF;
 }
 
-// Checks the module of `size` bytes at `m`: a known signature (else 3) and
-// every part that its header announces inside the file (else 1). Fills the
-// header on success.
+}  // namespace
+
 uint16_t check_module(const uint8_t* m, uint32_t size, uint8_t* header) {
     namespace f = module_header_field;
     if (size >= 1084) {
@@ -159,6 +158,8 @@ uint16_t check_module(const uint8_t* m, uint32_t size, uint8_t* header) {
     }
     return 3;
 }
+
+namespace {
 
 bool is_sound_blaster(uint8_t type) { return type >= card_sb10 && type <= card_sb16; }
 

@@ -52,6 +52,10 @@ bool snd_ems_present();
 // Reads from `dos_handle` at `offset` itself; `ems_flag` 1 asks for EMS
 // (there is none: the kit sets it to 0). Fills `module_header` (158 bytes).
 uint16_t snd_load_module(uint16_t dos_handle, uint32_t offset, uint16_t& ems_flag, uint8_t* module_header);
+// The check snd_load_module makes of the module of `size` bytes at `m`: a
+// known signature (else 3) and every part that its header announces inside
+// the file (else 1). Fills `header` (module_header_size bytes) on success.
+uint16_t check_module(const uint8_t* m, uint32_t size, uint8_t* header);
 void snd_open_mixer(uint8_t channels, uint8_t mode);
 void snd_play_module();
 void snd_stop_module();

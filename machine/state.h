@@ -26,6 +26,8 @@
 // queue (with its wake word) and the stop request with its code.
 #pragma once
 
+#include "machine/not_for_programs.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>

@@ -3,13 +3,16 @@
 // code and everything it wrote.
 #pragma once
 
+#include "machine/not_for_programs.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace pc::testing {
 
-// A fresh folder /tmp/<prefix>-XXXXXX, removed with all it holds at the end.
+// A fresh folder <prefix>-XXXXXX in $TMPDIR (or /tmp), removed with all it
+// holds at the end.
 class TempDir {
 public:
     explicit TempDir(const std::string& prefix = "pctest");

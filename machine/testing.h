@@ -5,6 +5,8 @@
 // the process.
 #pragma once
 
+#include "machine/not_for_programs.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -11,6 +11,8 @@
 // starts at n * 359,200 dots whatever the rounding of a frame in ns.
 #pragma once
 
+#include "machine/not_for_programs.h"
+
 #include <cstdint>
 
 #include "machine/state.h"

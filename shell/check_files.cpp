@@ -3,6 +3,7 @@
 
 #include "machine/pc.h"
 #include "shell/catalogue.h"
+#include "shell/catalogue_read.h"
 #include "shell/text_file.h"
 #include "textscreen/textscreen.h"
 
@@ -17,7 +18,16 @@ namespace {
     pc::con_writeln();
     pc::dos_exit(1);
 }
+
+[[noreturn]] void stop_at(CatalogueFault fault, int, const char* name) {
+    if (fault == fault_bad_number) pc::runtime_error(error_bad_number);
+    if (fault == fault_cannot_find) cannot_find(name);
+    const FaultMessage& m = fault_messages[fault];
+    config_stop(m.first, m.second, m.third, fault == fault_file_missing ? name : nullptr);
+}
 }  // namespace
+
+const CatalogueReading shell_reading = {file_exists, stop_at, nullptr};
 
 bool file_exists(const char* name) {
     // Opened for reading only: a file the user may not write is still there.
@@ -45,29 +55,11 @@ void config_stop(const char* first, const char* second, const char* third, const
 }
 
 void check_files() {
-    if (!file_exists(catalogue_name)) config_stop("Error loading ", catalogue_name);
-    if (!file_exists("GLOMBA.002")) config_stop("Files missing!", "", "", "GLOMBA.002");
-    if (!file_exists("GLOMBA.DAT")) cannot_find("GLOMBA.DAT");
-    if (!file_exists("GLOMBA.003")) cannot_find("GLOMBA.003");
-
+    check_needed_files(shell_reading);
     TextFile cfg;
     uint16_t error = text_open(cfg, catalogue_name);
     if (error) pc::runtime_error(error);
-    char line[parameter_length + 1];
-    bool found_end = false;
-    while (!found_end && !text_eof(cfg)) {
-        text_read_line(cfg, line, parameter_length);
-        found_end = std::strcmp(line, end_marker) == 0;
-    }
-    if (text_eof(cfg)) config_stop("Error loading ", catalogue_name);
-    // Every entry's file, also those past the last one the menu can reach.
-    while (!text_eof(cfg)) {
-        text_skip_line(cfg);
-        text_read_line(cfg, line, parameter_length);
-        if (!file_exists(line)) config_stop("Files missing!", "", "", line);
-        text_skip_line(cfg);
-        text_skip_line(cfg);
-    }
+    check_entry_files(cfg, shell_reading);
     text_close(cfg);
 }
 

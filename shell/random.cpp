@@ -11,8 +11,7 @@ void reseed_random() {
 }
 
 uint16_t random_number(uint16_t n) {
-    shell_state.random_seed = shell_state.random_seed * 134775813u + 1u;
-    return uint16_t((uint64_t(shell_state.random_seed) * n) >> 32) + 1;
+    return uint16_t(pc::random_next(shell_state.random_seed, n) + 1);
 }
 
 }  // namespace shell

@@ -12,9 +12,7 @@ constexpr uint8_t cr = 0x0D, lf = 0x0A;
 int peek(TextFile& f) {
     if (f.position == f.filled) {
         if (f.physical_end) return -1;
-        uint16_t got = 0;
-        uint16_t error = pc::dos_read(f.handle, f.buffer, sizeof f.buffer, got);
-        if (error) pc::runtime_error(error);
+        uint16_t got = f.read(f.handle, f.buffer, sizeof f.buffer);
         f.position = 0;
         f.filled = got;
         if (got == 0) {
@@ -37,16 +35,35 @@ void take_line_end(TextFile& f) {
     if (c == cr) {
         take(f);
         if (peek(f) == lf) take(f);
+        ++f.line;
     } else if (c == lf) {
         take(f);
+        ++f.line;
     }
+}
+
+uint16_t dos_read_or_stop(uint16_t handle, uint8_t* buffer, uint16_t size) {
+    uint16_t got = 0;
+    uint16_t error = pc::dos_read(handle, buffer, size, got);
+    if (error) pc::runtime_error(error);
+    return got;
 }
 }  // namespace
 
-uint16_t text_open(TextFile& file, const char* name) {
+void text_attach(TextFile& file, TextRead read, uint16_t handle) {
+    file.read = read;
+    file.handle = handle;
     file.filled = file.position = 0;
     file.physical_end = false;
-    return pc::dos_open(name, pc::open_read, file.handle);
+    file.line = 1;
+    file.last_line = 0;
+}
+
+uint16_t text_open(TextFile& file, const char* name) {
+    uint16_t handle = 0;
+    uint16_t error = pc::dos_open(name, pc::open_read, handle);
+    text_attach(file, dos_read_or_stop, handle);
+    return error;
 }
 
 void text_close(TextFile& file) { pc::dos_close(file.handle); }
@@ -54,6 +71,7 @@ void text_close(TextFile& file) { pc::dos_close(file.handle); }
 bool text_eof(TextFile& file) { return at_file_end(peek(file)); }
 
 size_t text_read_line(TextFile& file, char* out, size_t max) {
+    file.last_line = file.line;
     size_t kept = 0;
     for (int c = peek(file); !at_file_end(c) && !at_line_end(c); c = peek(file)) {
         if (kept < max) out[kept++] = char(c);
@@ -65,17 +83,27 @@ size_t text_read_line(TextFile& file, char* out, size_t max) {
 }
 
 void text_skip_line(TextFile& file) {
+    file.last_line = file.line;
     for (int c = peek(file); !at_file_end(c) && !at_line_end(c); c = peek(file)) take(file);
     take_line_end(file);
 }
 
 int16_t text_read_number(TextFile& file) {
+    int16_t value = 0;
+    if (!text_parse_number(file, value)) pc::runtime_error(error_bad_number);
+    return value;
+}
+
+bool text_parse_number(TextFile& file, int16_t& number) {
+    number = 0;
     int c = peek(file);
     while (is_blank(c) || at_line_end(c)) {
-        take(file);
+        if (is_blank(c)) take(file);
+        else take_line_end(file);
         c = peek(file);
     }
-    if (at_file_end(c)) return 0;
+    file.last_line = file.line;
+    if (at_file_end(c)) return true;
     char digits[32];
     size_t length = 0;
     while (!at_file_end(c) && !at_line_end(c) && !is_blank(c)) {
@@ -92,16 +120,17 @@ int16_t text_read_number(TextFile& file) {
         negative = digits[0] == '-';
         i = 1;
     }
-    if (i == length || length >= sizeof digits) pc::runtime_error(error_bad_number);
+    if (i == length || length >= sizeof digits) return false;
     long value = 0;
     for (; i < length; ++i) {
-        if (digits[i] < '0' || digits[i] > '9') pc::runtime_error(error_bad_number);
+        if (digits[i] < '0' || digits[i] > '9') return false;
         value = value * 10 + (digits[i] - '0');
-        if (value > 32768) pc::runtime_error(error_bad_number);
+        if (value > 32768) return false;
     }
     if (negative) value = -value;
-    if (value > 32767) pc::runtime_error(error_bad_number);
-    return int16_t(value);
+    if (value > 32767) return false;
+    number = int16_t(value);
+    return true;
 }
 
 }  // namespace shell

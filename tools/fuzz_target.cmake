@@ -6,8 +6,9 @@
 # so that the fuzzer sees their coverage and the sanitizers their memory;
 # what PROGRAM links to is linked as it is. The CTest test <name> runs the
 # target a fixed number of runs from the seeds/ folder beside the calling
-# CMakeLists.txt, with a fixed seed, into a corpus folder emptied first;
-# an input that fails is written to the build folder beside the target.
+# CMakeLists.txt (given by a relative path), with a fixed seed, into a
+# corpus folder emptied first; an input that fails is written to the build
+# folder beside the target.
 # Needs clang; built only with -DGLOMBA_FUZZ=ON.
 function(fuzz_target name)
   cmake_parse_arguments(F "" "PROGRAM;RUNS;MAX_LEN" "SOURCES;LIBS" ${ARGN})
@@ -29,8 +30,11 @@ function(fuzz_target name)
   target_link_options(${name} PRIVATE ${flags})
   target_link_libraries(${name} PRIVATE ${program_libs} ${F_LIBS})
 
+  # The folders by relative paths, as a developer gives them: a target that
+  # changes its working directory must still find its seeds.
+  file(RELATIVE_PATH seeds ${CMAKE_CURRENT_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/seeds)
   add_test(NAME ${name}
-    COMMAND sh -c "rm -rf corpus && mkdir corpus && exec $<TARGET_FILE:${name}> -runs=${F_RUNS} -seed=1 -max_len=${F_MAX_LEN} -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/ ${CMAKE_CURRENT_BINARY_DIR}/corpus ${CMAKE_CURRENT_SOURCE_DIR}/seeds"
+    COMMAND sh -c "rm -rf corpus && mkdir corpus && exec $<TARGET_FILE:${name}> -runs=${F_RUNS} -seed=1 -max_len=${F_MAX_LEN} -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/ corpus ${seeds}"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES TIMEOUT 300
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:detect_container_overflow=0")

@@ -1,6 +1,7 @@
 // dostext: a UTF-8 text of the magazine's sources to a DOS text file in code
-// page 437 with CR LF line ends. With --catalogue the text is also checked
-// as the shell's catalogue and ends with a Ctrl-Z. A host tool of the build.
+// page 437 with CR LF line ends. With --catalogue it ends with a Ctrl-Z, as
+// the catalogue GLOMBA.CFG does (the build then checks the assembled
+// magazine with tools/magcheck). A host tool of the build.
 //
 //   dostext [--catalogue] input.txt output
 #include <cstdio>
@@ -47,40 +48,6 @@ std::string to_cp437(const std::string& line) {
     return out;
 }
 
-bool is_number(const std::string& s) {
-    size_t i = s.find_first_not_of(' ');
-    if (i == std::string::npos) return false;
-    if (s[i] == '+' || s[i] == '-') ++i;
-    size_t digits = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-    return digits > 0 && digits <= 5 && (i == s.size() || s[i] == ' ');
-}
-
-// The shell stops on these at start-up; the build refuses them first.
-void check_catalogue(const std::vector<std::string>& lines, const std::string& file) {
-    auto fail = [&](size_t line, const std::string& what) {
-        throw Fault{file + ":" + std::to_string(line + 1) + ": " + what};
-    };
-    if (lines.empty() || lines[0] == "[END]") fail(0, "the first line is free text and may not be [END]");
-    size_t n = 1;
-    int authors = 0;
-    while (n < lines.size() && lines[n] != "[END]") ++authors, ++n;
-    if (n == lines.size()) fail(n - 1, "no [END] line after the authors");
-    if (authors > 20) fail(n, "more than 20 authors");
-    ++n;
-    if (n == lines.size()) fail(n - 1, "no entries after [END]");
-    int entries = 0;
-    for (; n < lines.size(); n += 4, ++entries) {
-        if (n + 4 > lines.size()) fail(n, "an entry needs four lines: title, file, author, type");
-        if (lines[n + 1].empty()) fail(n + 1, "an entry's file name is empty (an empty line?)");
-        if (!is_number(lines[n + 2])) fail(n + 2, "the author number is not a number");
-        if (!is_number(lines[n + 3])) fail(n + 3, "the type is not a number");
-        if (std::stoi(lines[n + 2]) > authors) fail(n + 2, "there is no author of that number");
-        if (std::stoi(lines[n + 3]) > 4) fail(n + 3, "types are 0 to 4");
-    }
-    if (entries > 250) std::cerr << file << ": warning: only the first 250 entries can be reached\n";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,7 +88,6 @@ int main(int argc, char** argv) {
             }
             start = end + 1;
         }
-        if (catalogue) check_catalogue(lines, args[0]);
     } catch (const Fault& f) {
         std::cerr << f.what << "\n";
         return 1;

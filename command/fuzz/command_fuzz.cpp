@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,8 +26,9 @@
 namespace {
 
 pc::testing::TempDir& folder() {
-    static pc::testing::TempDir* dir = [] {
-        auto* d = new pc::testing::TempDir("command-fuzz");
+    // Removed with all it holds when the run ends.
+    static std::unique_ptr<pc::testing::TempDir> dir = [] {
+        auto d = std::make_unique<pc::testing::TempDir>("command-fuzz");
         d->write("PROG.EXE", "MZ");
         d->write("G.BAT", "echo in G\r\nPROG from G\r\n");
         return d;

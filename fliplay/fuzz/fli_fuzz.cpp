@@ -6,6 +6,7 @@
 //    shows in the video memory after it;
 //  - read frame after frame with read_frame, whose every failure ends the
 //    run with status 255.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 
 #include "fliplay/fli_decode.h"
 #include "fliplay/player.h"
+#include "machine/test_support.h"
 #include "machine/testing.h"
 
 namespace {
@@ -23,18 +25,31 @@ namespace {
 constexpr size_t canary_size = 4096;
 constexpr uint8_t canary = 0xC5;
 
+// The folder in which F.FLI is written, removed when the run ends.
+const pc::testing::TempDir& folder() {
+    static const pc::testing::TempDir dir("fli-fuzz");
+    return dir;
+}
+
+// One machine for the whole run, made in the fuzzer's working directory.
 pc::testing::Machine& machine() {
-    static std::string dir = [] {
-        char pattern[] = "/tmp/fli-fuzz-XXXXXX";
-        return std::string(mkdtemp(pattern));
-    }();
-    static pc::testing::Machine* m = [] {
-        pc::testing::Options options;
-        options.directory = dir;
-        return new pc::testing::Machine(options);
-    }();
+    static pc::testing::Machine* m = new pc::testing::Machine(pc::testing::Options{});
     return *m;
 }
+
+// The machine works in the folder while an input runs; then the fuzzer has
+// its own working directory back, where the corpus and seed folders given
+// by relative paths are.
+struct InFolder {
+    int back = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    InFolder() {
+        if (back < 0 || chdir(folder().path().c_str()) != 0) std::abort();
+    }
+    ~InFolder() {
+        if (fchdir(back) != 0) std::abort();
+        close(back);
+    }
+};
 
 void decode_alone(const uint8_t* data, size_t size) {
     if (size < size_t(fli::file_header_size)) return;
@@ -59,7 +74,7 @@ void decode_alone(const uint8_t* data, size_t size) {
 }
 
 void read_as_file(const uint8_t* data, size_t size) {
-    FILE* f = std::fopen("F.FLI", "wb");
+    FILE* f = std::fopen(folder().file("F.FLI").c_str(), "wb");
     if (!f) std::abort();
     std::fwrite(data, 1, size, f);
     std::fclose(f);
@@ -80,8 +95,27 @@ void read_as_file(const uint8_t* data, size_t size) {
 
 }  // namespace
 
+// Crash reports go where the fuzzer was started, not into the folder that
+// the machine works in while an input runs: a prefix is added when none is
+// given.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    for (int i = 1; i < *argc; ++i)
+        if (std::strncmp((*argv)[i], "-artifact_prefix=", 17) == 0) return 0;
+    static std::string prefix = [] {
+        char cwd[4096];
+        return std::string("-artifact_prefix=") + (getcwd(cwd, sizeof cwd) ? cwd : ".") + "/";
+    }();
+    static std::vector<char*> args((*argv), (*argv) + *argc);
+    args.push_back(prefix.data());
+    args.push_back(nullptr);
+    *argc = int(args.size()) - 1;
+    *argv = args.data();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    machine();  // made first: it moves into its own folder, where F.FLI is written
+    machine();
+    InFolder in_folder;
     decode_alone(data, size);
     read_as_file(data, size);
     return 0;

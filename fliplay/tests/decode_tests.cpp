@@ -62,14 +62,6 @@ struct Case {
     std::function<void(const Outcome&)> check;
 };
 
-Bytes lc(unsigned skip, unsigned rows, const Bytes& data) {
-    Bytes b;
-    put16(b, skip);
-    put16(b, rows);
-    b.insert(b.end(), data.begin(), data.end());
-    return b;
-}
-
 Bytes colours(unsigned packets, const Bytes& data) {
     Bytes b;
     put16(b, packets);

@@ -33,6 +33,15 @@ inline Bytes chunk(uint16_t type, const Bytes& data, long size = -1) {
     return b;
 }
 
+// A line-changes chunk's data: rows skipped, rows given, then the rows.
+inline Bytes lc(unsigned skip, unsigned rows, const Bytes& data) {
+    Bytes b;
+    put16(b, skip);
+    put16(b, rows);
+    b.insert(b.end(), data.begin(), data.end());
+    return b;
+}
+
 // A frame holding `chunks` (their count given, or counted), size field true
 // unless given.
 inline Bytes frame(const std::vector<Bytes>& chunks, long count = -1, long size = -1) {

@@ -137,6 +137,30 @@ TEST_F(Player, ARunInWhichEveryNameFailedEndsAfterOneCycleWithStatus1) {
     EXPECT_EQ(0xFFFF, divisor_after);
 }
 
+TEST_F(Player, AFrameCountOfNoneOrBelowZeroIsADamagedFileThatCountsAsAFailure) {
+    for (unsigned frames : {0u, 32768u, 65535u}) {
+        SCOPED_TRACE(frames);
+        Bytes bytes = animation({1, 2}, 1);
+        bytes[6] = uint8_t(frames);
+        bytes[7] = uint8_t(frames >> 8);
+        write_bytes(dir + "/SPIN.FLI", bytes);
+        EXPECT_EQ(1, play("SPIN.FLI", ""));
+        EXPECT_EQ(1, count("File SPIN.FLI appears to be damaged\r\n"));
+        EXPECT_EQ(3, mode_after);
+        EXPECT_EQ(0, play("SPIN.FLI A.FLI", "x{snap 0}{Esc}"));
+        EXPECT_EQ(1, shown(0));  // A.FLI plays
+    }
+}
+
+TEST_F(Player, EscEndsAListOfOneFrameAnimationsThatShowNothingAfterTheirFirstPicture) {
+    write_bytes(dir + "/ONE.FLI", animation({4}, 1));
+    write_bytes(dir + "/TWO.FLI", animation({5}, 1));
+    EXPECT_EQ(0, play("ONE.FLI TWO.FLI", "{snap 0}x{snap 1}{Esc}"));
+    EXPECT_EQ(4, shown(0));
+    EXPECT_EQ(5, shown(1));
+    EXPECT_EQ(3, mode_after);
+}
+
 TEST_F(Player, MoreThanFiveFailuresEndTheRunAfterThatCycle) {
     EXPECT_EQ(0, play("A.FLI M1 M2 M3 M4 M5 M6", ""));
     for (const char* name : {"M1", "M2", "M3", "M4", "M5", "M6"})

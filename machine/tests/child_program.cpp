@@ -7,6 +7,15 @@
 
 #include "machine/pc.h"
 
+// The crash is meant: under the sanitizers it must stay a SIGSEGV that ends
+// the process, not a report.
+extern "C" const char* __asan_default_options() { return "handle_segv=0"; }
+
+__attribute__((no_sanitize("undefined"))) static void crash() {
+    volatile int* p = nullptr;
+    *p = 1;
+}
+
 int dos_main() {
     const char* tail = pc::dos_command_tail();
     uint8_t* row2 = pc::text_memory() + 160;
@@ -14,10 +23,7 @@ int dos_main() {
         row2[i * 2] = uint8_t(tail[i]);
         row2[i * 2 + 1] = 0x1E;
     }
-    if (std::strncmp(tail, "crash", 5) == 0) {
-        volatile int* p = nullptr;
-        *p = 1;
-    }
+    if (std::strncmp(tail, "crash", 5) == 0) crash();
     if (std::strncmp(tail, "dac", 3) == 0) {
         pc::video_set_mode(0x13);
         tail += 4;

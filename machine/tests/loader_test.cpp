@@ -1,10 +1,12 @@
 // The program loader, DOS names and pcrun end to end.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "machine/internal.h"
 #include "machine/pc.h"
 #include "machine/test_support.h"
 #include "machine/testing.h"
@@ -132,6 +134,86 @@ TEST(Files, NamesAreFoundWhateverTheirCaseAndBackslashSeparatesFolders) {
         return 0;
     });
 }
+
+// A magazine folder that tries to reach out of itself, and a drive Z: that
+// holds more than the machine's own programs.
+class HostileNames : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        pc::openat2_unavailable = GetParam();
+        outside.write("SECRET.TXT", "not for the magazine");
+        fs::copy_file(CHILD_PROGRAM, outside.file("CHILD.EXE"));
+        magazine.write("REAL.TXT", "inside");
+        fs::create_directory(magazine.file("SUB"));
+        fs::create_symlink(outside.file("SECRET.TXT"), magazine.file("LINK.TXT"));
+        fs::create_symlink("../" + fs::path(outside.path()).filename().string() + "/SECRET.TXT",
+                           magazine.file("UP.TXT"));
+        fs::create_symlink(outside.path(), magazine.file("OUT"));
+        fs::create_symlink(outside.file("CHILD.EXE"), magazine.file("RUN.EXE"));
+        fs::create_symlink("REAL.TXT", magazine.file("INSIDE.TXT"));
+        fs::create_symlink("../REAL.TXT", magazine.file("SUB/BACK.TXT"));
+        ASSERT_EQ(0, mkfifo(magazine.file("PIPE").c_str(), 0600));
+        fs::copy_file(CHILD_PROGRAM, system.file("COMMAND.COM"));
+        fs::copy_file(CHILD_PROGRAM, system.file("pcrun"));
+        system.write("NOTES.TXT", "host file");
+        setenv("PCMACHINE_SYSTEM_DIR", system.path().c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("PCMACHINE_SYSTEM_DIR");
+        pc::openat2_unavailable = false;
+    }
+    TempDir outside{"pcmachine-outside"}, magazine{"pcmachine"}, system{"pcmachine-z"};
+};
+
+TEST_P(HostileNames, ANameThatLeavesItsFolderIsNotFound) {
+    const bool links_followed = !GetParam();  // without openat2 no link is followed
+    const struct {
+        const char* name;
+        uint16_t open_error;
+    } cases[] = {
+        {"LINK.TXT", 2},            // a link to a host file
+        {"link.txt", 2},            // found ignoring case, still refused
+        {"UP.TXT", 2},              // a relative link that climbs out
+        {"OUT\\SECRET.TXT", 3},     // a linked folder
+        {"OUT", 2},
+        {"RUN.EXE", 2},
+        {"PIPE", 5},                // opened without waiting for a writer, refused
+        {"Z:\\pcrun", 2},           // the host program beside the machine's programs
+        {"Z:\\NOTES.TXT", 2},
+        {"Z:\\SUB\\COMMAND.COM", 3},
+        {"Z:\\..\\etc\\passwd", 3},
+        {"REAL.TXT", 0},
+        {"Z:\\command.com", 0},     // the command processor
+        {"INSIDE.TXT", uint16_t(links_followed ? 0 : 2)},  // links that stay inside
+        {"SUB\\BACK.TXT", uint16_t(links_followed ? 0 : 2)},
+    };
+    pc::testing::Machine m(in(magazine));
+    m.run([&] {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            uint16_t h = 0;
+            EXPECT_EQ(pc::dos_open(c.name, pc::open_read, h), c.open_error);
+            if (c.open_error == 0) {
+                char buf[32];
+                uint16_t got = 0;
+                EXPECT_EQ(pc::dos_read(h, buf, sizeof buf, got), 0);
+                EXPECT_NE(std::string(buf, got), "not for the magazine");
+                EXPECT_EQ(pc::dos_close(h), 0);
+            }
+        }
+        EXPECT_FALSE(pc::dos_is_directory("OUT"));
+        EXPECT_TRUE(pc::dos_is_directory("SUB"));
+        EXPECT_EQ(pc::dos_exec("RUN.EXE", "5"), 2);
+        EXPECT_EQ(pc::dos_exec("OUT\\CHILD.EXE", "5"), 3);
+        EXPECT_EQ(pc::dos_exec("Z:\\pcrun", "5"), 2);
+        EXPECT_EQ(pc::dos_exec("Z:\\COMMAND.COM", "7"), 0);
+        EXPECT_EQ(pc::dos_child_exit_code(), 7);
+        return 0;
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernel, HostileNames, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "ComponentByComponent" : "Openat2"; });
 
 TEST(Pcrun, RunsAProgramHeadlessAndEndsWithItsExitCode) {
     TempDir d("pcmachine");

@@ -11,12 +11,13 @@
 
 #include "machine/render.h"
 #include "machine/rom_font.h"
+#include "machine/timebase.h"
 
 namespace pc {
 namespace {
 
-// One VGA frame at 70.09 Hz, in ns (rounded up so frame n starts before n * frame_ns).
-constexpr uint64_t frame_ns = 14'268'124;
+// The machine time at which the 70 Hz frame n begins.
+uint64_t frame_start(uint64_t n) { return vga_time_of_dot(n * vga_dots_per_line * vga_lines_400); }
 
 struct Screen {
     std::unique_ptr<SharedState> s{new SharedState{}};
@@ -175,15 +176,15 @@ TEST(TextRender, BlinkHidesForegroundEverySixteenFramesAndLimitsBackground) {
     s.cell(0, 0, 0xDB, 0x9E);  // blinking yellow full block on blue (bit 7 would make it bright blue)
     const Colour fg = text_colour(*s, 0xE), bg = text_colour(*s, 1);
     EXPECT_EQ(pixel(render(*s, 0), 2, 2), fg);
-    EXPECT_EQ(pixel(render(*s, 15 * frame_ns), 2, 2), fg);
-    EXPECT_EQ(pixel(render(*s, 16 * frame_ns), 2, 2), bg);
-    EXPECT_EQ(pixel(render(*s, 31 * frame_ns), 2, 2), bg);
-    EXPECT_EQ(pixel(render(*s, 32 * frame_ns), 2, 2), fg);
+    EXPECT_EQ(pixel(render(*s, frame_start(15)), 2, 2), fg);
+    EXPECT_EQ(pixel(render(*s, frame_start(16)), 2, 2), bg);
+    EXPECT_EQ(pixel(render(*s, frame_start(31)), 2, 2), bg);
+    EXPECT_EQ(pixel(render(*s, frame_start(32)), 2, 2), fg);
 
     // Blink off (mode control bit 3 clear): bit 7 is a bright background.
     s->vga.attr[0x10] = 0x04;
     s.cell(1, 0, ' ', 0x9E);
-    Frame off = render(*s, 16 * frame_ns);
+    Frame off = render(*s, frame_start(16));
     EXPECT_EQ(pixel(off, 2, 2), fg);
     EXPECT_EQ(pixel(off, 9 + 2, 2), text_colour(*s, 9));
 }
@@ -204,8 +205,8 @@ TEST(TextRender, CursorAtItsShapeBlinksEveryEightFrames) {
         EXPECT_EQ(pixel(on, x0 + dot, y0 + 14), fg);
         EXPECT_EQ(pixel(on, x0 + dot, y0 + 15), fg);
     }
-    EXPECT_EQ(pixel(render(*s, 8 * frame_ns), x0, y0 + 15), bg);
-    EXPECT_EQ(pixel(render(*s, 16 * frame_ns), x0, y0 + 15), fg);
+    EXPECT_EQ(pixel(render(*s, frame_start(8)), x0, y0 + 15), bg);
+    EXPECT_EQ(pixel(render(*s, frame_start(16)), x0, y0 + 15), fg);
 
     s->vga.crtc[0x0A] = 0x20 | 14;  // disabled
     EXPECT_EQ(pixel(render(*s, 0), x0, y0 + 15), bg);
@@ -258,6 +259,79 @@ TEST(TextDump, RowsOnScreenFromTheStartAddress) {
     s.set_start(16383);
     d = text_dump(*s);
     EXPECT_EQ(d[2], s->colour_text[0]);
+}
+
+TEST(TextView, CellsColoursAndCursorAsTheMonitorShowsThem) {
+    Screen s;
+    s.cell(4, 2, 'A', 0x9E);
+    s.cell(0, 0, 0xDB, 0x0C);
+    const uint16_t at = 2 * 80 + 4;
+    s->vga.crtc[0x0E] = uint8_t(at >> 8);
+    s->vga.crtc[0x0F] = uint8_t(at);
+    s->vga.crtc[0x0A] = 14;
+    s->vga.crtc[0x0B] = 15;
+    std::unique_ptr<TextView> v(new TextView);
+    ASSERT_TRUE(read_text_view(*s, *v));
+    EXPECT_EQ(v->columns, 80);
+    EXPECT_EQ(v->rows, 25);
+    EXPECT_TRUE(v->blink_enabled);
+    EXPECT_EQ(v->cells[2][4][0], 'A');
+    EXPECT_EQ(v->cells[2][4][1], 0x9E);
+    EXPECT_EQ((Colour{v->colour[0xE][0], v->colour[0xE][1], v->colour[0xE][2]}), text_colour(*s, 0xE));
+    EXPECT_EQ(v->cursor_column, 4);
+    EXPECT_EQ(v->cursor_row, 2);
+    EXPECT_EQ(v->cursor_start, 14);
+    // Line compare: from the row at scan line 200 on, memory from address 0.
+    s.set_start(80);
+    s.set_line_compare(200);
+    ASSERT_TRUE(read_text_view(*s, *v));
+    EXPECT_EQ(v->cells[1][4][0], 'A');
+    EXPECT_EQ(v->cells[13][0][0], 0xDB);
+    EXPECT_EQ(v->cursor_row, 1);
+    s->bda[0x49] = 0x13;
+    EXPECT_FALSE(read_text_view(*s, *v));
+}
+
+TEST(TextView, EveryValueAProgramWroteIsBoundedToTheScreen) {
+    struct Case {
+        uint16_t columns;
+        uint8_t last_row, char_height;
+        uint16_t cursor;
+        uint8_t cursor_start, cursor_end;
+        int want_columns, want_rows, want_cursor_row;
+    };
+    const Case cases[] = {
+        {0xFFFF, 255, 0, 0xFFFF, 0, 31, 80, 25, -1},   // nonsense sizes fall back; a cursor off the screen hides
+        {132, 59, 8, 59 * 132 + 131, 0, 7, 132, 60, 59},
+        {80, 24, 16, 5, 20, 25, 80, 25, -1},           // a cursor below the cell's last line hides
+        {80, 24, 16, 5, 0x21, 15, 80, 25, -1},         // the cursor-off bit
+    };
+    for (const Case& c : cases) {
+        Screen s;
+        s->bda[0x4A] = uint8_t(c.columns);
+        s->bda[0x4B] = uint8_t(c.columns >> 8);
+        s->bda[0x84] = c.last_row;
+        s->bda[0x85] = c.char_height;
+        s->vga.crtc[0x0E] = uint8_t(c.cursor >> 8);
+        s->vga.crtc[0x0F] = uint8_t(c.cursor);
+        s->vga.crtc[0x0A] = c.cursor_start;
+        s->vga.crtc[0x0B] = c.cursor_end;
+        std::unique_ptr<TextView> v(new TextView);
+        ASSERT_TRUE(read_text_view(*s, *v));
+        EXPECT_EQ(v->columns, c.want_columns);
+        EXPECT_EQ(v->rows, c.want_rows);
+        EXPECT_GE(v->char_height, 1);
+        EXPECT_LE(v->char_height, 32);
+        EXPECT_LE(v->columns, TextView::max_columns);
+        EXPECT_LE(v->rows, TextView::max_rows);
+        EXPECT_EQ(v->cursor_row, c.want_cursor_row) << c.cursor;
+    }
+    // A start address near the end of memory wraps rather than reading past it.
+    Screen s;
+    s.set_start(16383);
+    std::unique_ptr<TextView> v(new TextView);
+    ASSERT_TRUE(read_text_view(*s, *v));
+    EXPECT_EQ(v->cells[0][1][0], s->colour_text[0]);
 }
 
 TEST(Mode13Render, PixelsFromVramThroughTheDac) {

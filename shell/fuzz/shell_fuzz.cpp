@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,8 +39,9 @@ constexpr std::string_view part_mark = "\n=8<=\n";
 constexpr size_t max_keys = 64;
 
 pc::testing::TempDir& folder() {
-    static pc::testing::TempDir* dir = [] {
-        auto* d = new pc::testing::TempDir("shell-fuzz");
+    // Removed with all it holds when the run ends.
+    static std::unique_ptr<pc::testing::TempDir> dir = [] {
+        auto d = std::make_unique<pc::testing::TempDir>("shell-fuzz");
         d->write("GLOMBA.002", "disk 1\r\n");
         d->write("GLOMBA.DAT", "player");
         d->write("GLOMBA.003", "font");

@@ -3,22 +3,11 @@
 
 #include <png.h>
 
-#include <cstdio>
 #include <cstring>
-#include <memory>
+
+#include "machine/png_write.h"
 
 namespace flimake {
-
-namespace {
-
-struct File {
-    FILE* f;
-    ~File() {
-        if (f) std::fclose(f);
-    }
-};
-
-}  // namespace
 
 bool read_indexed_png(const std::string& path, Picture& picture, std::string& error) {
     png_image image;
@@ -51,33 +40,16 @@ bool read_indexed_png(const std::string& path, Picture& picture, std::string& er
 }
 
 bool write_indexed_png(const std::string& path, const Picture& picture, std::string& error) {
-    File file{std::fopen(path.c_str(), "wb")};
-    if (!file.f) {
-        error = path + ": cannot be written";
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        error = path + ": PNG write failed";
-        return false;
-    }
-    png_init_io(png, file.f);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color colours[256];
-    for (int i = 0; i < 256; ++i) {
-        colours[i].red = dac_to_8bit(picture.palette[3 * i]);
-        colours[i].green = dac_to_8bit(picture.palette[3 * i + 1]);
-        colours[i].blue = dac_to_8bit(picture.palette[3 * i + 2]);
-    }
-    png_set_PLTE(png, info, colours, 256);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y) png_write_row(png, picture.pixels + y * width);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    uint8_t colours[256][3];
+    for (int i = 0; i < 256; ++i)
+        for (int k = 0; k < 3; ++k) colours[i][k] = dac_to_8bit(picture.palette[3 * i + k]);
+    pc::PngPicture png;
+    png.width = width;
+    png.height = height;
+    png.pixels = picture.pixels;
+    png.palette = colours;
+    png.palette_size = 256;
+    return pc::write_png_file(path, png, error);
 }
 
 bool read_rgb_png(const std::string& path, int& w, int& h, std::vector<uint8_t>& rgb, std::string& error) {

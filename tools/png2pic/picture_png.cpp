@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "machine/png_write.h"
 #include "tools/png2pic/picture_file.h"
 
 namespace picture_file {
@@ -116,46 +117,16 @@ bool read_png(const std::string& path, Picture& picture, std::string& error) {
 }
 
 bool write_png(const std::string& path, const Picture& picture, std::string& error) {
-    File file;
-    file.f = fopen(path.c_str(), "wb");
-    if (!file.f) {
-        error = path + ": cannot create: " + strerror(errno);
-        return false;
-    }
-    ErrorSink sink{};
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, on_png_error, on_png_warning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        error = path + ": out of memory";
-        return false;
-    }
-    static png_color colours[256];
-    static png_bytep rows[height];
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        error = path + ": cannot write PNG: " + sink.message;
-        return false;
-    }
-    png_init_io(png, file.f);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    for (int i = 0; i < 256; ++i) {
-        colours[i].red = dac_to_8bit(picture.palette[i * 3 + 0]);
-        colours[i].green = dac_to_8bit(picture.palette[i * 3 + 1]);
-        colours[i].blue = dac_to_8bit(picture.palette[i * 3 + 2]);
-    }
-    png_set_PLTE(png, info, colours, 256);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y) rows[y] = const_cast<png_bytep>(picture.pixels + y * width);
-    png_write_image(png, rows);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    if (fflush(file.f) != 0) {
-        error = path + ": cannot write: " + strerror(errno);
-        return false;
-    }
-    return true;
+    uint8_t colours[256][3];
+    for (int i = 0; i < 256; ++i)
+        for (int k = 0; k < 3; ++k) colours[i][k] = dac_to_8bit(picture.palette[i * 3 + k]);
+    pc::PngPicture png;
+    png.width = width;
+    png.height = height;
+    png.pixels = picture.pixels;
+    png.palette = colours;
+    png.palette_size = 256;
+    return pc::write_png_file(path, png, error);
 }
 
 }  // namespace picture_file

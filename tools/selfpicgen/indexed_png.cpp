@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "machine/png_write.h"
+
 namespace selfpicgen {
 
 namespace {
@@ -77,33 +79,13 @@ bool read_indexed_png(const std::string& path, IndexedPicture& picture, std::str
 }
 
 bool write_indexed_png(const std::string& path, const IndexedPicture& picture, std::string& error) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        error = path + ": cannot write";
-        return false;
-    }
-    ErrorSink sink{};
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, on_error, on_warning);
-    png_infop info = png_create_info_struct(png);
-    static png_bytep rows[height];
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        error = path + ": " + sink.message;
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_color colours[16];
-    for (int i = 0; i < 16; ++i) colours[i] = png_color{picture.palette[i][0], picture.palette[i][1], picture.palette[i][2]};
-    png_set_PLTE(png, info, colours, 16);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y) rows[y] = const_cast<png_bytep>(picture.pixels[y]);
-    png_write_image(png, rows);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
+    pc::PngPicture png;
+    png.width = width;
+    png.height = height;
+    png.pixels = &picture.pixels[0][0];
+    png.palette = picture.palette;
+    png.palette_size = 16;
+    return pc::write_png_file(path, png, error);
 }
 
 }  // namespace selfpicgen

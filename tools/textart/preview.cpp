@@ -1,8 +1,8 @@
 #include "preview.h"
 
-#include <png.h>
-
 #include <cstdio>
+
+#include "machine/png_write.h"
 
 namespace textart {
 
@@ -111,24 +111,12 @@ Picture scale_up(const Picture& in, int f) {
 }
 
 bool write_png(const std::string& path, const Picture& picture) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, picture.width, picture.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < picture.height; ++y)
-        png_write_row(png, const_cast<png_bytep>(&picture.rgb[size_t(y) * picture.width * 3]));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
+    pc::PngPicture png;
+    png.width = picture.width;
+    png.height = picture.height;
+    png.pixels = picture.rgb.data();
+    std::string failure;
+    return pc::write_png_file(path, png, failure);
 }
 
 }  // namespace textart

@@ -19,8 +19,8 @@
 namespace {
 
 pc::testing::TempDir& folder() {
-    static pc::testing::TempDir* dir = new pc::testing::TempDir("png2pic-fuzz");
-    return *dir;
+    static pc::testing::TempDir dir("png2pic-fuzz");  // removed when the run ends
+    return dir;
 }
 
 void check(bool ok, const char* what) {

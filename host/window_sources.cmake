@@ -1,1 +1,0 @@
-set(HOST_WINDOW_SOURCES window.cpp)
