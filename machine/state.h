@@ -21,7 +21,8 @@
 // host reads each value it uses once, into a local copy (read_once), and
 // bounds every value it uses as an index, a size, a count or a time before
 // it uses it: ring indices, audio event times and kinds, the music's size,
-// mode numbers and screen sizes. The host's own decisions (its limits, the
+// mode numbers and screen sizes, the display kind and a banked mode's size
+// and pitch. The host's own decisions (its limits, the
 // run's exit code) never come from this state; the host writes only the key
 // queue (with its wake word) and the stop request with its code.
 #pragma once
