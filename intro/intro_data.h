@@ -1,6 +1,6 @@
-// The data blocks that the intro carries in its image. The code is the same
-// for every intro; these blocks make one intro differ from another. The
-// large blocks are made at build time from the art in assets/intro/.
+// The data that makes one intro differ from another, as the code uses it:
+// read from the block the program carries (intro_block.h) when it starts.
+// The large parts point into that block.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +23,7 @@ struct IntroData {
     const uint8_t* picture;       // screen_size bytes, one palette index a pixel
     const uint8_t* palette;       // palette_size bytes, 6-bit R, G, B
     const uint8_t* font_sheet;    // screen_size bytes
-    const uint16_t* glyph_table;  // 256 offsets into the font sheet
+    uint16_t glyph_table[256];    // offsets into the font sheet
     uint16_t glyph_width;
     uint16_t glyph_height;
     uint16_t scroller_offset;
@@ -36,10 +36,11 @@ struct IntroData {
     uint8_t exit_tile_order[tile_count];
     uint16_t end_screen_length;
     const uint8_t* end_screen;    // end_screen_size bytes, 80 x 25 cells
-    uint8_t line_feed_text[line_feed_text_size];
+    uint8_t line_feeds;           // pairs of LF CR printed after the end screen
+    uint8_t line_feed_text[line_feed_text_size];  // those pairs, then "$"
 };
 
-// This build's blocks.
+// The running intro's data.
 extern IntroData intro_data;
 
 }  // namespace intro

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "intro/intro_block.h"
 #include "intro/intro_state.h"
 #include "intro/scroller.h"
 #include "machine/pc.h"
@@ -42,6 +43,21 @@ void print_line_feed_text() {
     in.ds = intro_state.buffers.segment;
     in.dx = intro_state.buffers.line_feed_text;
     pc::call_interrupt(0x21, in, out);
+}
+
+// Said in text mode, as the program was started; nothing else changes.
+void print_refusal(const char* problem, bool carries_something) {
+    char message[256];
+    size_t at = 0;
+    auto add = [&](const char* text) {
+        for (size_t i = 0; text[i] && at + 1 < sizeof message; ++i) message[at++] = text[i];
+    };
+    add("This program ");
+    add(problem);
+    add(carries_something ? ".\r\nMake the intro again with mkintro.\r\n"
+                          : "; mkintro makes one (mkintro DIR OUTPUT).\r\n");
+    message[at] = '$';
+    pc::dos_print(message);
 }
 
 }  // namespace
@@ -94,6 +110,15 @@ void read_dac(uint16_t buffer_offset, uint16_t first, uint16_t count) {
 }
 
 int run_intro() {
+    const pc::CarriedData carried = pc::carried_data();
+    if (const char* problem = read_intro_block(carried.bytes, carried.size, intro_data)) {
+        print_refusal(problem, carried.size != 0);
+        return 1;
+    }
+    return play_intro();
+}
+
+int play_intro() {
     reset_intro_state();
     if (!set_up_buffers()) return 0;  // nothing shown: DOS had no memory for the DAC buffers
     start_effect();

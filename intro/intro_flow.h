@@ -8,7 +8,11 @@
 
 namespace intro {
 
+// The intro that the program carries; a missing or damaged block is said on
+// the text screen and ends the program with exit code 1.
 int run_intro();
+// The intro of `intro_data` as it stands.
+int play_intro();
 
 // The effects, by the effect bytes of the intro data.
 void start_effect();

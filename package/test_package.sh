@@ -66,6 +66,16 @@ code=0
     > "$scratch/icon.log" 2>&1) || code=$?
 [ "$code" = 32 ] || { cat "$scratch/icon.log"; fail "the self-displaying picture ended with $code"; }
 
+# The installed intro and picture keep the data they carry, and mkintro finds
+# its scrintro program: the intro, written back as a folder and made again,
+# carries the same intro.
+"$root/usr/bin/mkintro" --extract "$root/usr/lib/glomba/magazine/glomba.041" "$scratch/intro" > /dev/null ||
+    fail "mkintro --extract"
+"$root/usr/bin/mkintro" --quiet "$scratch/intro" "$scratch/INTRO.EXE" || fail "mkintro"
+"$root/usr/bin/mkintro" --extract "$scratch/INTRO.EXE" "$scratch/again" > /dev/null || fail "mkintro --extract again"
+diff -r "$scratch/intro" "$scratch/again" > /dev/null || fail "mkintro made another intro"
+[ "$(tail -c 8 "$root/usr/lib/glomba/magazine/glomba.042")" = PCIMAGE1 ] || fail "glomba.042 lost its picture"
+
 # The installed issue is sound.
 "$root/usr/bin/magcheck" "$root/usr/lib/glomba/magazine" || fail "magcheck on the installed magazine"
 

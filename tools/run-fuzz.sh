@@ -6,7 +6,7 @@
 set -e
 cd "$(dirname "$0")/.."
 folders="fliplay;textscreen;fontprog;shell;command;calc"
-targets="fli_fuzz shell_fuzz command_fuzz calc_fuzz png2pic_fuzz textart_fuzz"
+targets="fli_fuzz shell_fuzz command_fuzz calc_fuzz png2pic_fuzz textart_fuzz mkintro_fuzz"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DGLOMBA_FUZZ=ON "-DGLOMBA_ONLY=$folders" >/dev/null
 cmake --build build-fuzz --target $targets
 tmp=$(mktemp -d)

@@ -1,15 +1,17 @@
-// This build's data blocks: the values the intro is made with, the font
+// This build's intro (glomba.041's block): the values it is made with, the font
 // sheet's layout and colours, and the palette the strip is drawn in.
 #include <gtest/gtest.h>
 
 #include "intro/intro_data.h"
+#include "intro/tests/build_intro.h"
 
 using namespace intro;
+using intro_test::build_intro;
 
 namespace {
 
 TEST(BuildData, ValuesOfThisBuild) {
-    const IntroData& d = intro_data;
+    const IntroData& d = build_intro().data;
     EXPECT_EQ(d.glyph_width, 9);
     EXPECT_EQ(d.glyph_height, 10);
     EXPECT_EQ(d.scroller_offset, 0);
@@ -34,7 +36,7 @@ TEST(BuildData, ValuesOfThisBuild) {
 }
 
 TEST(BuildData, GlyphTableSharesCapitalsAndSendsCodesWithoutGlyphsToOffsetZero) {
-    const IntroData& d = intro_data;
+    const IntroData& d = build_intro().data;
     for (int c = 'A'; c <= 'Z'; ++c) {
         EXPECT_EQ(d.glyph_table[c + 32], d.glyph_table[c]) << char(c);
         EXPECT_NE(d.glyph_table[c], 0) << char(c);
@@ -47,7 +49,7 @@ TEST(BuildData, GlyphTableSharesCapitalsAndSendsCodesWithoutGlyphsToOffsetZero) 
 }
 
 TEST(BuildData, FontSheetHoldsItsGlyphsInTheTopRowsInItsThreeColours) {
-    const IntroData& d = intro_data;
+    const IntroData& d = build_intro().data;
     int face = 0, shadow = 0;
     for (int i = 0; i < 19 * 320; ++i) {
         const uint8_t p = d.font_sheet[i];
@@ -70,14 +72,14 @@ TEST(BuildData, FontSheetHoldsItsGlyphsInTheTopRowsInItsThreeColours) {
 }
 
 TEST(BuildData, ThePaletteGivesTheStripsColoursWhereThePictureShowsThem) {
-    const uint8_t* p = intro_data.palette;
+    const uint8_t* p = build_intro().data.palette;
     auto brightness = [&](int c) { return p[c * 3] + p[c * 3 + 1] + p[c * 3 + 2]; };
     // Bright face, darker shadow, dark background close to the sky under the strip.
     EXPECT_GT(brightness(44), 120);
     EXPECT_GT(brightness(44), brightness(4) + 40);
     EXPECT_GT(brightness(4), brightness(158) + 20);
     long sky = 0;
-    for (int x = 0; x < 320; ++x) sky += brightness(intro_data.picture[12 * 320 + x]);
+    for (int x = 0; x < 320; ++x) sky += brightness(build_intro().data.picture[12 * 320 + x]);
     EXPECT_LT(std::abs(int(sky / 320) - brightness(158)), 12);
 }
 

@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "art/intro_end_screen.h"
-#include "intro/intro_data.h"
+#include "intro/tests/build_intro.h"
 #include "machine/test_support.h"
 #include "tools/png2pic/picture_file.h"
 
@@ -24,7 +23,7 @@ bool read_png(const std::string& path, Png& png) { return pc::testing::read_png_
 
 
 bool shows_colour(const uint8_t* rgb, int index) {
-    const uint8_t* p = &intro::intro_data.palette[index * 3];
+    const uint8_t* p = &intro_test::build_intro().data.palette[index * 3];
     for (int k = 0; k < 3; ++k)
         if (std::abs(int(rgb[k]) - int(picture_file::dac_to_8bit(p[k]))) > 4) return false;
     return true;
@@ -40,8 +39,9 @@ TEST(IntroUnderPcrun, ThePictureWithTheStripAndAfterEscTheEndScreen) {
                                             dir.write("keys", keys) + " --dump-text " + dir.file("end.bin") + " " +
                                             MAGAZINE_DIR + "/glomba.041");
     ASSERT_EQ(run.code, 0) << run.output;
+    const uint8_t* end_screen = intro_test::build_intro().data.end_screen;
     EXPECT_EQ(pc::testing::read_bytes(dir.file("end.bin")),
-              std::vector<uint8_t>(art::intro_end_screen, art::intro_end_screen + 4000));
+              std::vector<uint8_t>(end_screen, end_screen + 4000));
 
     for (const char* name : {"early.png", "soon.png", "name.png"}) {
         SCOPED_TRACE(name);
@@ -51,7 +51,7 @@ TEST(IntroUnderPcrun, ThePictureWithTheStripAndAfterEscTheEndScreen) {
         ASSERT_EQ(png.height, 200);
         int wrong = 0;
         for (int y = 10; y < 200; ++y)
-            for (int x = 0; x < 320; ++x) wrong += !shows_colour(png.at(x, y), intro::intro_data.picture[y * 320 + x]);
+            for (int x = 0; x < 320; ++x) wrong += !shows_colour(png.at(x, y), intro_test::build_intro().data.picture[y * 320 + x]);
         EXPECT_EQ(wrong, 0) << "picture below the strip";
     }
     Png early, soon, named;

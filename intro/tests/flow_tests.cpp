@@ -2,7 +2,7 @@
 // below it, the exit code and the keyboard vector given back.
 #include <gtest/gtest.h>
 
-#include "art/intro_end_screen.h"
+#include "intro/intro_block.h"
 #include "intro/intro_flow.h"
 #include "intro/intro_state.h"
 #include "intro/tests/intro_fixture.h"
@@ -35,7 +35,7 @@ Ended run_intro_with(const std::string& keys, const std::function<void()>& befor
     r.code = m.run([&] {
         r.vector_before = pc::get_vector(9);
         if (before) before();
-        const int code = run_intro();
+        const int code = play_intro();
         r.vector_after = pc::get_vector(9);
         uint16_t key;
         r.keys_left = pc::keyboard_peek(key);
@@ -57,7 +57,7 @@ TEST_F(Flow, EscAndTheKeypadsMinusAndPlusEndTheIntroWithTheEndScreen) {
         EXPECT_EQ(r.vector_after, r.vector_before);
         EXPECT_FALSE(r.keys_left);
         ASSERT_EQ(r.dump.size(), 4000u);
-        EXPECT_EQ(0, std::memcmp(r.dump.data(), art::intro_end_screen, 4000));
+        EXPECT_EQ(0, std::memcmp(r.dump.data(), build_intro().data.end_screen, 4000));
         EXPECT_EQ(r.cursor_row, 23);  // the line-feed text: 23 lines down
     }
 }
@@ -90,8 +90,66 @@ TEST_F(Flow, AShorterEndScreenShowsOnlyItsFirstCells) {
     intro_data.end_screen_length = 160;
     const Ended r = run_intro_with("{Esc}");
     ASSERT_EQ(r.dump.size(), 4000u);
-    EXPECT_EQ(0, std::memcmp(r.dump.data(), art::intro_end_screen, 160));
+    EXPECT_EQ(0, std::memcmp(r.dump.data(), build_intro().data.end_screen, 160));
     for (int i = 160; i < 4000; i += 2) ASSERT_EQ(r.dump[i], ' ') << i;
+}
+
+// The intro as the program starts it: from the block it carries.
+TEST_F(Flow, TheProgramPlaysTheIntroItCarries) {
+    pc::testing::Options options;
+    options.keys = "{wait 1000}{Esc}";
+    options.timeout_seconds = 120;
+    pc::testing::Machine m(options);
+    intro_data = {};  // the program's data comes from the block alone
+    EXPECT_EQ(m.run([] { return run_intro(); }), 0);
+    const std::vector<uint8_t> dump = m.text_dump();
+    ASSERT_EQ(dump.size(), 4000u);
+    EXPECT_EQ(0, std::memcmp(dump.data(), build_intro().data.end_screen, 4000));
+}
+
+// A block that is missing, cut short, someone else's or damaged is said on
+// the text screen; the program ends with exit code 1 and shows nothing else.
+TEST_F(Flow, AMissingOrDamagedBlockIsSaidAndEndsTheProgram) {
+    static std::vector<uint8_t> block;
+    auto with_crc = [](std::vector<uint8_t>& b) {
+        const uint32_t crc = block_crc(b.data() + 12, b.size() - 12);
+        for (int i = 0; i < 4; ++i) b[8 + i] = uint8_t(crc >> (8 * i));
+    };
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<uint8_t>&)> spoil;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"none", [](std::vector<uint8_t>& b) { b.clear(); }, "carries no intro; mkintro makes one"},
+        {"cut short", [](std::vector<uint8_t>& b) { b.resize(b.size() - 1); }, "not an intro's"},
+        {"another name", [](std::vector<uint8_t>& b) { b[7] = '2'; }, "not an intro's"},
+        {"a changed byte", [](std::vector<uint8_t>& b) { b[100000] ^= 1; }, "check sum does not match"},
+        {"a palette value above 63", [&](std::vector<uint8_t>& b) { b[64012] = 64; with_crc(b); }, "above 63"},
+        {"glyphs too tall for the strip", [&](std::vector<uint8_t>& b) { b[129294] = 60; with_crc(b); },
+         "glyph size"},
+        {"a glyph past the sheet's end", [&](std::vector<uint8_t>& b) { b[128780 + 2 * 'A'] = 0xFF; b[128781 + 2 * 'A'] = 0xF9; with_crc(b); },
+         "outside the font sheet"},
+        {"the strip off the screen", [&](std::vector<uint8_t>& b) { b[129296] = 0x00; b[129297] = 0xFA; with_crc(b); },
+         "off the screen"},
+        {"a speed past the glyph width", [&](std::vector<uint8_t>& b) { b[129298] = 10; with_crc(b); },
+         "leaves the strip"},
+        {"an end screen too long", [&](std::vector<uint8_t>& b) { b[133310] = 0xA1; b[133311] = 0x0F; with_crc(b); },
+         "too long"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        block.assign(build_intro().block, build_intro().block + build_intro().size);
+        c.spoil(block);
+        pc::testing::set_carried_data(block.empty() ? nullptr : block.data(), uint32_t(block.size()));
+        pc::testing::Machine m;
+        EXPECT_EQ(m.run([] { return run_intro(); }), 1);
+        EXPECT_EQ(m.state().bda[0x49], 3) << "still the text mode it started in";
+        std::string screen;
+        for (size_t i = 0; i < m.text_dump().size(); i += 2) screen += char(m.text_dump()[i]);
+        EXPECT_NE(screen.find("This program"), std::string::npos) << screen.substr(0, 240);
+        EXPECT_NE(screen.find(c.said), std::string::npos) << screen.substr(0, 240);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Shared pieces of the intro's tests: the build's data put back after each
-// test, a palette whose entries all differ, and a font sheet whose glyph
+// Shared pieces of the intro's tests: the build's intro in place before each
+// test (as its data and as the carried block), a palette whose entries all differ, and a font sheet whose glyph
 // cells are filled with their own character code, so the strip tells which
 // glyph went where.
 #pragma once
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "intro/intro_data.h"
+#include "intro/tests/build_intro.h"
 #include "intro/intro_state.h"
 #include "intro/scroller.h"
 #include "machine/fresh_program.h"
@@ -30,7 +31,8 @@ inline uint16_t test_glyphs[256];
 class IntroTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::memcpy(&saved_, &intro::intro_data, sizeof saved_);
+        intro::intro_data = build_intro().data;
+        pc::testing::set_carried_data(build_intro().block, build_intro().size);
         for (int i = 0; i < 768; ++i) test_palette[i] = uint8_t((i / 3 + (i % 3) * 21) % 64);
         std::memset(test_sheet, 0, sizeof test_sheet);
         for (int c = 0; c < 256; ++c) {
@@ -39,20 +41,16 @@ protected:
                 std::memset(test_sheet + test_glyphs[c] + r * 320, c == 0 ? top_left_cell : c, 9);
         }
     }
-    void TearDown() override { std::memcpy(&intro::intro_data, &saved_, sizeof saved_); }
 
     // The test font and palette, and `text` as the whole scroll text.
     void use_test_data(const std::string& text) {
         intro::IntroData& d = intro::intro_data;
         d.palette = test_palette;
         d.font_sheet = test_sheet;
-        d.glyph_table = test_glyphs;
+        std::memcpy(d.glyph_table, test_glyphs, sizeof d.glyph_table);
         std::memset(d.scroll_text, 0, sizeof d.scroll_text);
         std::memcpy(d.scroll_text, text.data(), text.size());
     }
-
-private:
-    intro::IntroData saved_;
 };
 
 // Strip byte at column `x` of row `r`.

@@ -110,7 +110,7 @@ TEST_F(Scroller, ATextOfCommandsOnlyDoesNotHangTheFrame) {
 
 TEST_F(Scroller, ACodeWithoutAGlyphShowsTheTopLeftCellOfTheSheet) {
     run("x", [] {
-        test_glyphs['x'] = 0;
+        intro_data.glyph_table['x'] = 0;
         frames(1);
         EXPECT_EQ(strip_at(319), top_left_cell);
     });

@@ -1,7 +1,8 @@
 // Where the scroller's glyphs lie on the intro's font sheet: two rows of
 // 9 x 10 cells in the top 19 rows of a 320 x 200 sheet, the second row
 // starting on the last row of the first (both rows keep that line blank).
-// Both the sheet's generator and the table converter follow this layout.
+// The sheet's generator draws by this layout; assets/intro/glyphs.txt names
+// the same cells for mkintro.
 #pragma once
 
 #include <cstdint>
@@ -20,18 +21,5 @@ constexpr int space_column = 300;  // an empty part of the sheet
 constexpr uint8_t background_colour = 158, face_colour = 44, shadow_colour = 4;
 
 inline int glyph_offset(int row, int index) { return row_top[row] * sheet_width + index * cell_width; }
-
-// The glyph table: codes without a glyph at offset 0, lower case at the
-// capitals' glyphs.
-inline void make_glyph_table(uint16_t table[256]) {
-    for (int c = 0; c < 256; ++c) table[c] = 0;
-    for (int row = 0; row < 2; ++row)
-        for (int i = 0; row_characters[row][i]; ++i) {
-            const uint8_t c = uint8_t(row_characters[row][i]);
-            table[c] = uint16_t(glyph_offset(row, i));
-            if (c >= 'A' && c <= 'Z') table[c + 32] = table[c];
-        }
-    table[' '] = uint16_t(row_top[0] * sheet_width + space_column);
-}
 
 }  // namespace introgen

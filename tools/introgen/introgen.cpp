@@ -1,5 +1,5 @@
 // introgen OUTDIR: draws the intro's picture and font sheet from code and
-// writes them as indexed PNGs (intro_picture.png, intro_font.png) into
+// writes them as indexed PNGs (picture.png, font.png) into
 // OUTDIR, where a paint program can take them further.
 #include <cstdio>
 #include <cstring>
@@ -17,8 +17,8 @@ int main(int argc, char** argv) {
     introgen::draw_font_sheet(sheet, picture.palette);
     const std::string dir = argv[1];
     std::string error;
-    if (!picture_file::write_png(dir + "/intro_picture.png", picture, error) ||
-        !picture_file::write_png(dir + "/intro_font.png", sheet, error)) {
+    if (!picture_file::write_png(dir + "/picture.png", picture, error) ||
+        !picture_file::write_png(dir + "/font.png", sheet, error)) {
         std::fprintf(stderr, "introgen: %s\n", error.c_str());
         return 1;
     }

@@ -25,6 +25,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tools/carried/carried_file.h"
 #include "tools/mkselfpic/program_image.h"
 #include "tools/picgen/quantize.h"
 
@@ -84,47 +85,6 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
     o.input = files[0];
     o.output = files[1];
     return true;
-}
-
-bool read_file(const std::string& path, std::vector<uint8_t>& out) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    out.clear();
-    uint8_t buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.insert(out.end(), buffer, buffer + n);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
-}
-
-// Writes beside `path` first and gives the file its name only when all of it
-// is written, so a failed run leaves nothing.
-bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, bool executable, std::string& error) {
-    const std::string part = path + ".part";
-    FILE* f = std::fopen(part.c_str(), "wb");
-    if (!f) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed || (executable && chmod(part.c_str(), 0755) != 0) ||
-        std::rename(part.c_str(), path.c_str()) != 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno ? errno : EIO);
-        std::remove(part.c_str());
-        return false;
-    }
-    return true;
-}
-
-std::string own_dir() {
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return ".";
-    self[n] = 0;
-    const std::string d(self);
-    return d.substr(0, d.rfind('/'));
 }
 
 // An indexed PNG's palette, in its order; 0 entries for other PNGs.
@@ -276,16 +236,16 @@ int main(int argc, char** argv) {
     if (o.image_only) {
         out = image;
     } else {
-        const std::string program = o.program.empty() ? own_dir() + "/selfpic" : o.program;
+        const std::string program = o.program.empty() ? carried::own_dir() + "/selfpic" : o.program;
         std::vector<uint8_t> code;
-        if (!read_file(program, code) || code.empty()) {
+        if (!carried::read_file(program, code) || code.empty()) {
             std::fprintf(stderr, "mkselfpic: cannot read the selfpic program %s (give it with --program)\n",
                          program.c_str());
             return 1;
         }
-        out = mkselfpic::attach_image(code, image);
+        out = carried::attach(code, image);
     }
-    if (!write_file(o.output, out, !o.image_only, error)) {
+    if (!carried::write_file(o.output, out, !o.image_only, error)) {
         std::fprintf(stderr, "mkselfpic: %s\n", error.c_str());
         return 1;
     }

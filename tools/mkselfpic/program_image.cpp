@@ -74,16 +74,6 @@ std::vector<uint8_t> make_program_image(const Picture& p, bool rle) {
     return b;
 }
 
-std::vector<uint8_t> attach_image(const std::vector<uint8_t>& program, const std::vector<uint8_t>& image) {
-    std::vector<uint8_t> out = program;
-    out.insert(out.end(), image.begin(), image.end());
-    const uint32_t n = uint32_t(image.size());
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(n >> (8 * i)));
-    const char tag[] = "PCIMAGE1";
-    out.insert(out.end(), tag, tag + 8);
-    return out;
-}
-
 std::string adapters_showing_whole(int w, int h, int planes) {
     struct Screen {
         const char* name;

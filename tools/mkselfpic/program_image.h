@@ -24,10 +24,6 @@ struct Picture {
 // The image, stored or coded.
 std::vector<uint8_t> make_program_image(const Picture& picture, bool rle);
 
-// The executable `program`, the image and the trailer that lets the machine
-// find the image: its length (32 bits, little-endian) and "PCIMAGE1".
-std::vector<uint8_t> attach_image(const std::vector<uint8_t>& program, const std::vector<uint8_t>& image);
-
 // Where the picture shows whole, as selfpic's switches name the adapters:
 // "CGA, EGA, VGA, Hercules".
 std::string adapters_showing_whole(int width, int height, int planes);

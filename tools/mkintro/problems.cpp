@@ -1,0 +1,56 @@
+#include "tools/mkintro/problems.h"
+
+namespace mkintro {
+
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool parse_number(const std::string& word, long most, long& value) {
+    if (word.empty() || word.size() > 9) return false;
+    long v = 0;
+    for (char c : word) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    if (v > most) return false;
+    value = v;
+    return true;
+}
+
+std::vector<std::string> split_words(const std::string& line) {
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+size_t after_words(const std::string& line, int count) {
+    size_t i = 0;
+    auto blanks = [&] {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    };
+    blanks();
+    for (int k = 0; k < count; ++k) {
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        blanks();
+    }
+    return i;
+}
+
+}  // namespace mkintro
