@@ -118,8 +118,7 @@ uint8_t through_ega(uint8_t v) { return v < 0x34 ? 0x00 : v < 0x78 ? 0x55 : v < 
 enum class Look { lit_white, lit_green, dac, ega };
 
 // The reference drawing: picture pixel (x, y) as the monitor shows it.
-Rgb reference(Look look, int planes, int x, int y) {
-    const std::vector<Rgb> colours = picture_colours(planes);
+Rgb reference(Look look, const std::vector<Rgb>& colours, int x, int y) {
     const int index = colour_at(x, y, int(colours.size()));
     const Rgb& c = colours[size_t(index)];
     switch (look) {
@@ -161,6 +160,12 @@ TEST_F(SelfpicTest, EverySwitchShowsThePictureAsThatKindsMonitorDoes) {
         {"vesa", "/VSA", 8, 640, 480, 640, 480, Look::dac, 16, 1024, false},
         {"tseng+vesa", "/VSA", 8, 640, 480, 640, 480, Look::dac, 8, 800},
         {"tseng", "/PAR", 4, 640, 480, 640, 480, Look::dac},  // a chip switch with 16 colours: VGA mode 12h
+        // No switch: the chip or BIOS that detection finds; a Trident that reports 02h is a plain VGA.
+        {"oak", "", 8, 640, 480, 640, 480, Look::dac},
+        {"ati+vesa", "", 8, 640, 480, 640, 480, Look::dac, 32, 640},
+        {"trident8800", "", 8, 640, 480, 320, 200, Look::dac},
+        {"hercules", "", 1, 720, 348, 720, 348, Look::lit_green},
+        {"cga", "", 1, 640, 200, 640, 200, Look::lit_white},
     };
     for (const ShowCase& c : cases) {
         SCOPED_TRACE(std::string(c.display) + " " + c.switches + " " + std::to_string(c.planes) + " planes, " +
@@ -175,11 +180,12 @@ TEST_F(SelfpicTest, EverySwitchShowsThePictureAsThatKindsMonitorDoes) {
         const auto screen = m.screen();
         ASSERT_EQ(screen.width, c.screen_width);
         ASSERT_EQ(screen.height, c.screen_height);
+        const std::vector<Rgb> colours = picture_colours(c.planes);
         int wrong = 0;
         for (int y = 0; y < c.screen_height; ++y)
             for (int x = 0; x < c.screen_width; ++x) {
                 const uint8_t* p = &screen.rgb[(size_t(y) * screen.width + x) * 3];
-                wrong += !(Rgb{p[0], p[1], p[2]} == reference(c.look, c.planes, x, y));
+                wrong += !(Rgb{p[0], p[1], p[2]} == reference(c.look, colours, x, y));
             }
         EXPECT_EQ(wrong, 0);
     }
@@ -246,13 +252,14 @@ TEST_F(SelfpicTest, UnderPcrunEachDisplayShowsItsPictureOrRefusesIt) {
         ASSERT_TRUE(pc::testing::read_png_rgb(dir.file("pic.png"), w, h, rgb));
         ASSERT_EQ(w, c.width);
         ASSERT_EQ(h, c.height);
+        const std::vector<Rgb> colours = picture_colours(c.planes);
         int wrong = 0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const uint8_t* p = &rgb[size_t(y * w + x) * 3];
                 Rgb want{};
                 if (c.planes) {
-                    want = reference(c.look, c.planes, x, y);
+                    want = reference(c.look, colours, x, y);
                 } else {
                     const uint8_t* a = art.palette[art.pixels[y][x]];
                     want = {through_dac(a[0]), through_dac(a[1]), through_dac(a[2])};
