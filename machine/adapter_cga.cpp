@@ -82,8 +82,16 @@ bool cga_view(const SharedState& s, uint64_t time_ns, Frame& f) {
     return false;
 }
 
+// The graphics modes are made from B800h's 16 KB.
+bool cga_memory(const SharedState& s, PictureMemory& m) {
+    const uint8_t mode = s.bda[0x49] & 0x7F;
+    if (mode < 0x04 || mode > 0x06) return false;
+    m = {s.colour_text, text_size, false};
+    return true;
+}
+
 }  // namespace
 
-const Adapter cga_adapter = {"cga", false, false, false, 200, register_cga_ports, cga_knows, 0, nullptr, cga_mode_set, cga_view};
+const Adapter cga_adapter = {"cga", false, false, false, 200, register_cga_ports, cga_knows, 0, nullptr, cga_mode_set, cga_view, cga_memory};
 
 }  // namespace pc

@@ -49,6 +49,6 @@ bool ega_view(const SharedState& s, uint64_t time_ns, Frame& f) {
 
 }  // namespace
 
-const Adapter ega_adapter = {"ega", false, true, false, 350, register_ega_ports, ega_knows, 0, nullptr, nullptr, ega_view};
+const Adapter ega_adapter = {"ega", false, true, false, 350, register_ega_ports, ega_knows, 0, nullptr, nullptr, ega_view, nullptr};
 
 }  // namespace pc

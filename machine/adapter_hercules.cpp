@@ -48,9 +48,16 @@ bool hercules_view(const SharedState& s, uint64_t time_ns, Frame& f) {
     return true;
 }
 
+bool hercules_memory(const SharedState& s, PictureMemory& m) {
+    const uint8_t control = read_once(s.display.mode_control);
+    if (!(control & 0x02)) return false;
+    m = {(control & 0x80) ? s.colour_text : s.mono_text, text_size, false};
+    return true;
+}
+
 }  // namespace
 
 const Adapter hercules_adapter = {"hercules", false, false, true, 350, register_hercules_ports, mono_knows, 0,
-                                  nullptr, mono_mode_set, hercules_view};
+                                  nullptr, mono_mode_set, hercules_view, hercules_memory};
 
 }  // namespace pc

@@ -54,6 +54,6 @@ bool mda_view(const SharedState& s, uint64_t time_ns, Frame& f) { return mono_te
 
 }  // namespace
 
-const Adapter mda_adapter = {"mda", false, false, true, 350, register_mda_ports, mono_knows, 0, nullptr, mono_mode_set, mda_view};
+const Adapter mda_adapter = {"mda", false, false, true, 350, register_mda_ports, mono_knows, 0, nullptr, mono_mode_set, mda_view, nullptr};
 
 }  // namespace pc

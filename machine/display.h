@@ -36,6 +36,8 @@ struct Adapter {
     void (*mode_set)(uint8_t mode);  // after every BIOS mode set: its own registers as its BIOS leaves them
     // Its monitor's view of the state; false: the VGA's. `kind` is bounded.
     bool (*view)(const SharedState& s, uint64_t time_ns, Frame& frame);
+    // What that view reads, where it is not the VGA's (null: as on the VGA).
+    bool (*memory)(const SharedState& s, PictureMemory& memory);
 };
 
 // One per kind, in DisplayKind order; each defined in its adapter's file.

@@ -216,6 +216,16 @@ void render_screen(const SharedState& state, uint64_t time_ns, Frame& frame) {
     }
 }
 
+PictureMemory picture_memory(const SharedState& s) {
+    if (read_once(s.display.banked)) return {s.svga, svga_size, false};
+    PictureMemory m{};
+    const Adapter& a = adapter_of(s);
+    if (a.memory && a.memory(s, m)) return m;
+    const uint8_t mode = s.bda[0x49] & 0x7F;
+    if (is_text_mode(mode)) return {mode == 7 ? s.mono_text : s.colour_text, text_size, true};
+    return {s.vram, vram_size, false};
+}
+
 uint64_t blink_phase(const SharedState& s, uint64_t time_ns) {
     const uint8_t mode = s.bda[0x49] & 0x7F;
     if (!is_text_mode(mode)) return 0;
