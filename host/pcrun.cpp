@@ -6,12 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -22,6 +24,7 @@
 #include "host/recording.h"
 #include "host/run_limits.h"
 #include "host/terminal.h"
+#include "host/video_recorder.h"
 #include "host/window.h"
 #include "machine/atomic_file.h"
 #include "machine/audio.h"
@@ -41,6 +44,7 @@ struct Settings {
     pc::host::WindowOptions window;
     bool terminal = false;
     uint64_t wall_timeout_ns = no_seconds;
+    pc::host::RecordOptions record;
     bool help = false;
 };
 
@@ -54,6 +58,9 @@ enum class Takes {
     date,     // a day YYYY-MM-DD
     choice,   // one of the names in Option::choices
     sound_card,  // CARD[:PORT,IRQ,DMA]
+    size,     // WxH in pixels, each even
+    display,     // KIND or CHIP+vesa
+    vbe_granularity, vbe_pitch, vbe_modes,
 };
 
 struct Choice {
@@ -66,7 +73,9 @@ struct Value {
     uint64_t ns = 0;   // seconds, in nanoseconds
     int number = 0;    // a clock as seconds since midnight; a choice's value
     pc::DosDate date{};
+    int width = 0, height = 0;  // a size
     pc::SoundCard card{};
+    pc::Display display{};
     std::string why;   // what a refused value should have been, when more can be said than wanted()
 };
 
@@ -121,6 +130,27 @@ const Option options[] = {
          s.record_audio = v.text;
          s.config.record_audio = true;
      }},
+    {"--record-video", Takes::path, "FILE",
+     "video of the whole run as the monitor shows it, with\n"
+     "its sound: FFV1 and FLAC in Matroska, or H.264 and\n"
+     "AAC in MP4 for a name ending in .mp4",
+     [](Settings& s, const Value& v) {
+         s.record.video = v.text;
+         s.config.record_audio = true;
+     }},
+    {"--record-frames", Takes::path, "DIR",
+     "every frame the monitor shows as a PNG in DIR:\n"
+     "frame-N-T.png (N from 0, T machine time in us)",
+     [](Settings& s, const Value& v) { s.record.frames = v.text; }},
+    {"--video-size", Takes::size, "WxH",
+     "size of --record-video's frames (default 1440x1080);\n"
+     "the 4:3 picture in the middle, black borders round it",
+     [](Settings& s, const Value& v) {
+         s.record.width = v.width;
+         s.record.height = v.height;
+     }},
+    {"--quiet", Takes::nothing, "", "no progress line while recording",
+     [](Settings& s, const Value&) { s.record.quiet = true; }},
     {"--text-screen", Takes::path, "FILE",
      "start with this 80x25 text memory (4000 bytes) on\n"
      "screen, cursor at column 1 of row 25",
@@ -142,6 +172,26 @@ const Option options[] = {
      "a line for each DAC register a program writes: machine\n"
      "time (us), register, red, green, blue (6 bits)",
      [](Settings& s, const Value& v) { s.dac_log = v.text; }},
+    {"--display", Takes::display, "KIND",
+     "the machine's display adapter: vga (default), ega, cga,\n"
+     "hercules, mda, the super VGAs paradise, ati, trident,\n"
+     "trident8800, tseng, et3000, oak, or vesa (a VGA with a\n"
+     "VBE 1.2 BIOS), or CHIP+vesa such as tseng+vesa",
+     [](Settings& s, const Value& v) {
+         s.config.display.kind = v.display.kind;
+         s.config.display.vesa = v.display.vesa;
+     }},
+    {"--vbe-granularity", Takes::vbe_granularity, "KB", "the VESA window's granularity, 4 to 64 (default 64)",
+     [](Settings& s, const Value& v) { s.config.display.vbe_granularity_kb = uint8_t(v.number); }},
+    {"--vbe-pitch", Takes::vbe_pitch, "BYTES", "bytes per scan line of the VESA modes (default 640)",
+     [](Settings& s, const Value& v) { s.config.display.vbe_pitch = uint16_t(v.number); }},
+    {"--vbe-no-winfunc", Takes::nothing, "", "the VESA modes offer no window function (0000:0000)",
+     [](Settings& s, const Value&) { s.config.display.vbe_no_winfunc = 1; }},
+    {"--vbe-modes", Takes::vbe_modes, "LIST", "the VESA modes offered, in hex (default 100,101,103)",
+     [](Settings& s, const Value& v) {
+         s.config.display.vbe_mode_count = v.display.vbe_mode_count;
+         std::copy(v.display.vbe_modes, v.display.vbe_modes + pc::max_vbe_modes, s.config.display.vbe_modes);
+     }},
     {"--fullscreen", Takes::nothing, "", "start the window in fullscreen",
      [](Settings& s, const Value&) { s.window.fullscreen = true; }},
     {"--integer-scale", Takes::nothing, "", "whole-number scaling with black borders in the window",
@@ -235,6 +285,17 @@ bool parse_clock(const std::string& t, int& seconds) {
     return true;
 }
 
+// WxH, both even (the video encoders' colour planes halve them), 16x16 to 8K.
+bool parse_size(const std::string& t, int& width, int& height) {
+    const size_t x = t.find('x');
+    if (x == std::string::npos || x > 4 || t.size() - x - 1 > 4 || !all_digits(t, 0, x) ||
+        !all_digits(t, x + 1, t.size()))
+        return false;
+    width = std::stoi(t.substr(0, x));
+    height = std::stoi(t.substr(x + 1));
+    return width >= 16 && height >= 16 && width <= 7680 && height <= 4320 && width % 2 == 0 && height % 2 == 0;
+}
+
 // What a value of this kind must look like, for the message that refuses one.
 std::string wanted(const Option& o) {
     switch (o.takes) {
@@ -246,6 +307,11 @@ std::string wanted(const Option& o) {
     case Takes::date: return "a day YYYY-MM-DD (1980-01-01 to 2099-12-31)";
     case Takes::choice: break;
     case Takes::sound_card: return "a sound card: " + pc::sound_card_names();
+    case Takes::size: return "a size WxH in pixels, each even, from 16x16 to 7680x4320";
+    case Takes::display: return "a display: " + pc::display_names();
+    case Takes::vbe_granularity:
+    case Takes::vbe_pitch:
+    case Takes::vbe_modes: return "a value";
     }
     std::string names;
     for (const Choice* c = o.choices; c->name; ++c)
@@ -263,6 +329,11 @@ bool parse_value(const Option& o, const std::string& text, Value& v) {
     case Takes::clock: return parse_clock(text, v.number);
     case Takes::date: return pc::parse_dos_date(text, v.date);
     case Takes::sound_card: return pc::parse_sound_card(text, v.card, v.why);
+    case Takes::size: return parse_size(text, v.width, v.height);
+    case Takes::display: return pc::parse_display(text, v.display, v.why);
+    case Takes::vbe_granularity: return pc::parse_vbe_granularity(text, v.number, v.why);
+    case Takes::vbe_pitch: return pc::parse_vbe_pitch(text, v.number, v.why);
+    case Takes::vbe_modes: return pc::parse_vbe_modes(text, v.display, v.why);
     case Takes::choice:
         for (const Choice* c = o.choices; c->name; ++c)
             if (text == c->name) {
@@ -352,10 +423,12 @@ std::string find_program(const std::string& name) {
 
 pid_t child_pid = -1;
 const char* temporary_file = nullptr;  // of an output being written, removed when a signal ends pcrun
+const char* temporary_video = nullptr;  // the same for --record-video
 
 void forward_signal(int sig) {
     if (child_pid > 0) kill(-child_pid, SIGKILL);
     if (temporary_file) unlink(temporary_file);
+    if (temporary_video) unlink(temporary_video);
     signal(sig, SIG_DFL);
     raise(sig);
 }
@@ -445,6 +518,36 @@ int main(int argc, char** argv) {
         }
         temporary_file = recording.wav.temporary_name().c_str();
     }
+    // The sound of a recording is moved on by two threads: the one that
+    // drains the audio ring, and the video recorder's before each frame.
+    std::mutex sound_lock;
+    auto drain_sound = [&] {
+        pc::AudioEvent e;
+        bool any = false;
+        while (state->audio_events.pop(e)) {
+            any = true;
+            pc::host::record_event(recording, e, pc::machine_now(*state), *state);
+        }
+        return any;
+    };
+    pc::host::Recorder recorder;
+    if (!settings.record.video.empty() || !settings.record.frames.empty()) {
+        if (!settings.record.video.empty()) {
+            if (record_audio.empty() && config.timeout_ns) recording.end_ns = config.timeout_ns;
+            recording.also = [&](const std::vector<int16_t>& s) { recorder.audio(s.data(), s.size()); };
+        }
+        auto sound_until = [&](uint64_t t) {
+            std::lock_guard<std::mutex> hold(sound_lock);
+            drain_sound();
+            pc::host::record_until(recording, t);
+        };
+        settings.record.limit_ns = config.timeout_ns;
+        if (!recorder.start(*state, settings.record, sound_until, failure)) {
+            std::fprintf(stderr, "pcrun: %s\n", failure.c_str());
+            return 2;
+        }
+        if (!settings.record.video.empty()) temporary_video = recorder.temporary_name().c_str();
+    }
 
     signal(SIGINT, forward_signal);
     signal(SIGTERM, forward_signal);
@@ -490,13 +593,12 @@ int main(int argc, char** argv) {
     // machine time.
     std::atomic<bool> audio_stop{false};
     std::thread audio([&] {
-        if (record_audio.empty()) return;  // nothing else reads the event ring
+        if (!config.record_audio) return;  // nothing else reads the event ring
         for (;;) {
-            pc::AudioEvent e;
-            bool any = false;
-            while (state->audio_events.pop(e)) {
-                any = true;
-                pc::host::record_event(recording, e, machine_now(), *state);
+            bool any;
+            {
+                std::lock_guard<std::mutex> hold(sound_lock);
+                any = drain_sound();
             }
             if (audio_stop && !any) return;
             if (!any) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -545,6 +647,10 @@ int main(int argc, char** argv) {
     // What the run was asked to leave behind. A file that could not be
     // written is a failure of the run, never left half-written.
     std::vector<std::string> failures;
+    if (recorder.recording()) {  // the frames still on their way, and the sound up to the end
+        temporary_video = nullptr;
+        if (!recorder.finish(machine_now(), failure)) failures.push_back(failure);
+    }
     if (!record_audio.empty()) {
         pc::host::record_until(recording, machine_now());
         temporary_file = nullptr;

@@ -23,6 +23,7 @@ void record_until(Recording& r, uint64_t until_ns) {
         r.speaker.render_until(to, r.samples);
         r.music.mix_until(to, r.samples);
         r.wav.write(r.samples);
+        if (r.also) r.also(r.samples);
         r.rendered_ns = to;
     }
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct Recording {
     uint64_t last_event_ns = 0;
     uint64_t rendered_ns = 0;
     std::vector<int16_t> samples;  // one piece, reused
+    std::function<void(const std::vector<int16_t>&)> also;  // another taker of the samples (a video)
 };
 
 bool recording_open(Recording& r, const std::string& path, uint64_t end_ns);

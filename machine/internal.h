@@ -49,6 +49,11 @@ uint64_t empty_look_deadline();
 void idle_wait();
 // Sleeps on `word` while it holds `seen`, until the host clock reaches the deadline.
 void wait_for_wake(std::atomic<uint32_t>& word, uint32_t seen, int64_t host_deadline_ns);
+// Wakes whoever sleeps on `word` (after it was changed).
+void wake_waiters(std::atomic<uint32_t>& word);
+// Under virtual time: moves machine time on to `t`, handing over on the way
+// every frame a recording takes (machine/frame_handoff.cpp).
+void set_virtual_now(uint64_t t);
 // When the retrace bit of the input status register next changes after `t`.
 uint64_t next_retrace_change(uint64_t t);
 // The key-read log of the benchmarks: the host time at which the program
@@ -160,8 +165,6 @@ namespace pc {
 void dac_set(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);
 void dac_write(uint16_t port, uint8_t value);
 uint8_t dac_read(uint16_t port);
-void vga_register_write(uint16_t port, uint8_t value);
-uint8_t vga_register_read(uint16_t port);
 }  // namespace pc
 
 namespace pc {

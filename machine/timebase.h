@@ -44,6 +44,31 @@ inline uint64_t frame_number(uint64_t t, uint64_t lines = vga_lines_400) {
     return vga_dots_at(t) / (vga_dots_per_line * lines);
 }
 
+// Lines a frame in BIOS video mode `mode`: 525 in the 480-line modes 11h
+// and 12h, 449 in every other.
+inline uint64_t vga_frame_lines(uint8_t mode) {
+    mode &= 0x7F;
+    return mode == 0x11 || mode == 0x12 ? vga_lines_480 : vga_lines_400;
+}
+
+// The first moment at or after `t` at which a frame's picture starts: the
+// end of its vertical retrace, when the monitor begins to draw what the
+// program made during the retrace. A recording takes each frame then.
+inline uint64_t picture_start_at_or_after(uint64_t t, uint64_t lines) {
+    const uint64_t frame = vga_dots_per_line * lines, retrace = vga_dots_per_line * vga_retrace_lines;
+    uint64_t dots = vga_dots_at(t);
+    if (vga_time_of_dot(dots) < t) ++dots;
+    const uint64_t n = dots <= retrace ? 0 : (dots - retrace + frame - 1) / frame;
+    return vga_time_of_dot(n * frame + retrace);
+}
+
+// The frame a recording takes after the one at `t`, in a mode of `lines`
+// lines a frame. At least half a frame later: after a change between the
+// 400- and 480-line modes the next picture starts on the new mode's grid.
+inline uint64_t next_picture_start(uint64_t t, uint64_t lines) {
+    return picture_start_at_or_after(t + frame_ns_400 / 2, lines);
+}
+
 // The host's monotonic clock in ns.
 int64_t host_clock_ns();
 

@@ -21,10 +21,14 @@ uint32_t* futex_word(std::atomic<uint32_t>& word) {
 
 void wake_all(std::atomic<uint32_t>& word) {
     word.fetch_add(1, std::memory_order_release);
-    syscall(SYS_futex, futex_word(word), FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
+    wake_waiters(word);
 }
 
 }  // namespace
+
+void wake_waiters(std::atomic<uint32_t>& word) {
+    syscall(SYS_futex, futex_word(word), FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
+}
 
 bool KeyQueue::push(const ScanEntry& e) {
     const bool queued = Ring::push(e);

@@ -1,5 +1,5 @@
 // What a run is asked to leave behind (--snapshot, --dump-text,
-// --record-audio, --dac-log, the key script's {snap} and {text}) is written whole or
+// --record-audio, --dac-log, --record-video, the key script's {snap} and {text}) is written whole or
 // not at all: a file that cannot be written (missing folder, read-only
 // folder, full disk) ends the run with a non-zero exit code and one line on
 // stderr, and leaves no file, empty or half-written.
@@ -35,6 +35,9 @@ const Output outputs[] = {
     {"{text}", [](const TempDir& d, const std::string& f) { return key_script(d, "{text " + f + "}"); }},
     {"--dac-log", [](const TempDir& d, const std::string& f) { return key_script(d, "") + "--dac-log " + f + " "; },
      "dac wait"},
+    {"--record-video", [](const TempDir& d, const std::string& f) {
+         return key_script(d, "") + "--video-size 64x48 --record-video " + f + " ";
+     }},
 };
 
 std::string child(const Output& o, const TempDir& d, const std::string& file) {
