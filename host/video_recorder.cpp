@@ -33,7 +33,7 @@ void copy_screen(const SharedState& from, SharedState& to) {
 }
 
 uint64_t frame_period(const SharedState& s) {
-    return vga_frame_lines(s.bda[0x49]) == vga_lines_480 ? frame_ns_480 : frame_ns_400;
+    return vga_frame_lines(s.bda[pc::bda::video_mode]) == vga_lines_480 ? frame_ns_480 : frame_ns_400;
 }
 
 // The folder of --record-frames, made when it is not there.
@@ -128,7 +128,7 @@ void Recorder::take_frames() {
         }
         handoff_end(s);
     } else {
-        uint64_t next = picture_start_at_or_after(machine_now(s), vga_frame_lines(s.bda[0x49]));
+        uint64_t next = picture_start_at_or_after(machine_now(s), vga_frame_lines(s.bda[pc::bda::video_mode]));
         while (!stop()) {
             const uint64_t now = machine_now(s);
             if (now < next) {
@@ -138,7 +138,7 @@ void Recorder::take_frames() {
             }
             if (!options_.limit_ns || next <= options_.limit_ns) take_frame(next);
             // A host that fell far behind (suspended, overloaded) goes on from now.
-            const uint64_t lines = vga_frame_lines(s.bda[0x49]);
+            const uint64_t lines = vga_frame_lines(s.bda[pc::bda::video_mode]);
             next = next_picture_start(next, lines);
             if (now > next + 4 * frame_ns_400) {
                 const uint64_t resumed = picture_start_at_or_after(now, lines);

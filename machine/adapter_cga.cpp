@@ -46,7 +46,7 @@ const uint8_t* line_bytes(const SharedState& s, int y, int pitch) {
 }
 
 bool cga_view(const SharedState& s, uint64_t time_ns, Frame& f) {
-    const uint8_t mode = s.bda[0x49] & 0x7F;
+    const uint8_t mode = s.bda[bda::video_mode] & 0x7F;
     const uint8_t select = read_once(s.display.colour_select);
     if (mode <= 0x03) {
         Rgb colour[16];
@@ -84,7 +84,7 @@ bool cga_view(const SharedState& s, uint64_t time_ns, Frame& f) {
 
 // The graphics modes are made from B800h's 16 KB.
 bool cga_memory(const SharedState& s, PictureMemory& m) {
-    const uint8_t mode = s.bda[0x49] & 0x7F;
+    const uint8_t mode = s.bda[bda::video_mode] & 0x7F;
     if (mode < 0x04 || mode > 0x06) return false;
     m = {s.colour_text, text_size, false};
     return true;

@@ -35,7 +35,7 @@ Rgb ega_colour(uint8_t v) {
 bool ega_view(const SharedState& s, uint64_t time_ns, Frame& f) {
     Rgb colour[16];
     for (int i = 0; i < 16; ++i) colour[i] = ega_colour(uint8_t(s.vga.attr[i] & 0x3F));
-    const uint8_t mode = s.bda[0x49] & 0x7F;
+    const uint8_t mode = s.bda[bda::video_mode] & 0x7F;
     switch (mode) {
     case 0x00: case 0x01: case 0x02: case 0x03: case 0x07:
         render_text_cells(s, mode, time_ns, f, colour, 8);

@@ -39,7 +39,7 @@ uint16_t get16(int offset) {
 }
 
 bool text_mode() {
-    const ModeInfo* i = find_mode(S->bda[0x49]);
+    const ModeInfo* i = find_mode(S->bda[bda::video_mode]);
     return i && i->text;
 }
 
@@ -55,7 +55,7 @@ void load_font_block(const uint8_t* glyphs, int height, int first, int count, in
 void set_character_height(int height) {
     int lines = S->vga.scan_lines_400 == 2 ? 400 : S->vga.scan_lines_400 == 1 ? 350 : 200;
     int rows = lines / height;
-    S->bda[0x84] = uint8_t(rows - 1);
+    S->bda[bda::last_row] = uint8_t(rows - 1);
     put16(0x85, uint16_t(height));
     put16(0x4C, uint16_t(rows * screen_columns() * 2));
     S->vga.crtc[0x09] = uint8_t((S->vga.crtc[0x09] & 0xE0) | (height - 1));
@@ -85,7 +85,7 @@ void scroll(bool up, int lines, uint8_t attr, int top, int left, int bottom, int
 
 // A glyph of the 8x8 font drawn into mode 13h at a character cell.
 void draw_graphics_char(uint8_t ch, int row, int col, uint8_t colour) {
-    if (S->bda[0x49] != 0x13) return;
+    if (S->bda[bda::video_mode] != 0x13) return;
     for (int y = 0; y < 8; ++y) {
         uint8_t bits = rom_font_8x8[ch * 8 + y];
         for (int x = 0; x < 8; ++x)
@@ -110,13 +110,13 @@ void beep() {
 
 }  // namespace
 
-uint8_t* text_base() { return S->bda[0x49] == 0x07 ? S->mono_text : S->colour_text; }
+uint8_t* text_base() { return S->bda[bda::video_mode] == 0x07 ? S->mono_text : S->colour_text; }
 int screen_columns() { return get16(0x4A) ? get16(0x4A) : 80; }
-int screen_rows() { return S->bda[0x84] + 1; }
+int screen_rows() { return S->bda[bda::last_row] + 1; }
 uint8_t char_height() { return uint8_t(get16(0x85)); }
 
 void sync_cursor_registers() {
-    uint16_t pos = uint16_t(S->bda[0x51] * screen_columns() + S->bda[0x50]);
+    uint16_t pos = uint16_t(S->bda[bda::cursor_row] * screen_columns() + S->bda[bda::cursor_column]);
     S->vga.crtc[0x0E] = uint8_t(pos >> 8);
     S->vga.crtc[0x0F] = uint8_t(pos);
 }
@@ -135,11 +135,11 @@ void video_set_mode(uint8_t mode) {
     if (!info || (a.knows && !a.knows(mode))) return;  // the BIOS ignores a mode it does not know
     S->display.banked = 0;
     uint8_t* bda = S->bda;
-    bda[0x49] = mode;
+    bda[bda::video_mode] = mode;
     put16(0x4A, info->columns);
     put16(0x10, uint16_t((get16(0x10) & ~0x30) | (mode == 7 ? 0x30 : 0x20)));
-    for (int p = 0; p < 16; ++p) bda[0x50 + p] = 0;
-    bda[0x62] = 0;
+    for (int p = 0; p < 16; ++p) bda[bda::cursor_positions + p] = 0;
+    bda[bda::active_page] = 0;
     put16(0x4E, 0);
     put16(0x63, mode == 7 ? 0x3B4 : 0x3D4);
     Vga& v = S->vga;
@@ -173,14 +173,14 @@ void video_set_mode(uint8_t mode) {
         else load_font_block(rom_font_8x8, 8, 0, 256, 0);
         v.crtc[0x09] = 0x40;  // line compare bit 9
         set_character_height(height);
-        bda[0x89] = uint8_t((bda[0x89] & ~0x90) | (height == 16 ? 0x10 : 0));
+        bda[bda::video_options] = uint8_t((bda[bda::video_options] & ~0x90) | (height == 16 ? 0x10 : 0));
         if (!keep) {
             uint8_t* base = text_base();
             for (size_t i = 0; i < text_size; i += 2) base[i] = ' ', base[i + 1] = 0x07;
         }
         video_set_cursor_shape(0x0607);
     } else {
-        S->bda[0x84] = uint8_t(info->height / (info->height >= 350 ? 16 : 8) - 1);
+        S->bda[bda::last_row] = uint8_t(info->height / (info->height >= 350 ? 16 : 8) - 1);
         put16(0x85, info->height >= 350 ? 16 : 8);
         put16(0x4C, mode == 0x13 ? 0xFA00 : 0x4000);
         v.crtc[0x09] = mode == 0x13 ? 0x41 : 0x40;
@@ -193,7 +193,7 @@ void video_set_mode(uint8_t mode) {
 
 uint8_t video_get_mode() {
     service();
-    return S->bda[0x49];
+    return S->bda[bda::video_mode];
 }
 
 uint8_t video_columns() { return uint8_t(screen_columns()); }
@@ -201,8 +201,8 @@ uint8_t video_columns() { return uint8_t(screen_columns()); }
 void video_set_cursor_shape(uint16_t cx) {
     service();
     uint8_t start = high(cx), end = low(cx);
-    S->bda[0x60] = end;
-    S->bda[0x61] = start;
+    S->bda[bda::cursor_end_line] = end;
+    S->bda[bda::cursor_start_line] = start;
     // The VGA BIOS's cursor emulation moves a CGA-style shape to the foot of
     // a taller character cell: 0607h and 0708h both become lines 13-14 of 16.
     int h = char_height();
@@ -216,19 +216,19 @@ void video_set_cursor_shape(uint16_t cx) {
     S->vga.crtc[0x0B] = end;
 }
 
-uint16_t video_cursor_shape() { return word(S->bda[0x61], S->bda[0x60]); }
+uint16_t video_cursor_shape() { return word(S->bda[bda::cursor_start_line], S->bda[bda::cursor_end_line]); }
 
 void video_set_cursor(uint8_t row, uint8_t column) {
     service();
-    S->bda[0x50] = column;
-    S->bda[0x51] = row;
+    S->bda[bda::cursor_column] = column;
+    S->bda[bda::cursor_row] = row;
     sync_cursor_registers();
 }
 
 void video_get_cursor(uint8_t& row, uint8_t& column) {
     service();
-    column = S->bda[0x50];
-    row = S->bda[0x51];
+    column = S->bda[bda::cursor_column];
+    row = S->bda[bda::cursor_row];
 }
 
 void video_select_scan_lines(uint8_t al) {
@@ -262,7 +262,7 @@ void video_load_user_font(const uint8_t* data, int height, int first, int count,
 
 void tty_write(uint8_t ch, bool) {
     int cols = screen_columns(), rows = screen_rows();
-    int col = S->bda[0x50], row = S->bda[0x51];
+    int col = S->bda[bda::cursor_column], row = S->bda[bda::cursor_row];
     switch (ch) {
     case 7: beep(); return;
     case 8: if (col > 0) --col; break;
@@ -281,13 +281,13 @@ void tty_write(uint8_t ch, bool) {
         if (text_mode()) {
             uint8_t attr = text_base()[(row * cols + col) * 2 + 1];
             scroll(true, 1, attr, 0, 0, rows - 1, cols - 1);
-        } else if (S->bda[0x49] == 0x13) {
+        } else if (S->bda[bda::video_mode] == 0x13) {
             std::memmove(S->vram, S->vram + 320 * 8, 320 * 192);
             std::memset(S->vram + 320 * 192, 0, 320 * 8);
         }
     }
-    S->bda[0x50] = uint8_t(col);
-    S->bda[0x51] = uint8_t(row);
+    S->bda[bda::cursor_column] = uint8_t(col);
+    S->bda[bda::cursor_row] = uint8_t(row);
     sync_cursor_registers();
 }
 
@@ -303,7 +303,7 @@ uint16_t int10_video(Registers& r) {
     case 0x01: video_set_cursor_shape(r.cx); break;
     case 0x02: video_set_cursor(high(r.dx), low(r.dx)); break;
     case 0x03:
-        r.dx = word(S->bda[0x51], S->bda[0x50]);
+        r.dx = word(S->bda[bda::cursor_row], S->bda[bda::cursor_column]);
         r.cx = video_cursor_shape();
         break;
     case 0x05: break;
@@ -312,13 +312,13 @@ uint16_t int10_video(Registers& r) {
         if (text_mode()) scroll(ah == 6, al, high(r.bx), high(r.cx), low(r.cx), high(r.dx), low(r.dx));
         break;
     case 0x08: {
-        const uint8_t* c = text_base() + (S->bda[0x51] * screen_columns() + S->bda[0x50]) * 2;
+        const uint8_t* c = text_base() + (S->bda[bda::cursor_row] * screen_columns() + S->bda[bda::cursor_column]) * 2;
         r.ax = word(c[1], c[0]);
         break;
     }
     case 0x09:
     case 0x0A: {
-        uint8_t* c = text_base() + (S->bda[0x51] * screen_columns() + S->bda[0x50]) * 2;
+        uint8_t* c = text_base() + (S->bda[bda::cursor_row] * screen_columns() + S->bda[bda::cursor_column]) * 2;
         uint8_t* end = text_base() + text_size;
         for (int i = 0; i < r.cx && c < end; ++i, c += 2) {
             c[0] = al;
@@ -327,7 +327,7 @@ uint16_t int10_video(Registers& r) {
         break;
     }
     case 0x0E: video_tty(al); break;
-    case 0x0F: r.ax = word(uint8_t(screen_columns()), S->bda[0x49]); r.bx = word(0, low(r.bx)); break;
+    case 0x0F: r.ax = word(uint8_t(screen_columns()), S->bda[bda::video_mode]); r.bx = word(0, low(r.bx)); break;
     case 0x10:
         switch (al) {
         case 0x00: if (low(r.bx) < 16) S->vga.attr[low(r.bx)] = high(r.bx); break;
@@ -376,7 +376,7 @@ uint16_t int10_video(Registers& r) {
         case 0x12: video_load_rom_font_8x8(); break;
         case 0x30:
             r.cx = char_height();
-            r.dx = word(high(r.dx), S->bda[0x84]);
+            r.dx = word(high(r.dx), S->bda[bda::last_row]);
             break;
         }
         break;
@@ -402,15 +402,15 @@ uint16_t int10_video(Registers& r) {
         if (!adapter().vga_class) break;  // the state information is the VGA BIOS's
         uint8_t* t = far_pointer(r.es, r.di);
         std::memset(t, 0, 64);
-        t[4] = S->bda[0x49];
-        std::memcpy(t + 5, S->bda + 0x4A, 2);
-        std::memcpy(t + 7, S->bda + 0x4C, 2);
-        std::memcpy(t + 11, S->bda + 0x50, 16);
-        t[27] = S->bda[0x60];
-        t[28] = S->bda[0x61];
-        t[30] = S->bda[0x62];
-        t[34] = uint8_t(S->bda[0x84] + 1);
-        std::memcpy(t + 35, S->bda + 0x85, 2);
+        t[4] = S->bda[bda::video_mode];
+        std::memcpy(t + 5, S->bda + bda::screen_columns, 2);
+        std::memcpy(t + 7, S->bda + bda::page_bytes, 2);
+        std::memcpy(t + 11, S->bda + bda::cursor_positions, 16);
+        t[27] = S->bda[bda::cursor_end_line];
+        t[28] = S->bda[bda::cursor_start_line];
+        t[30] = S->bda[bda::active_page];
+        t[34] = uint8_t(S->bda[bda::last_row] + 1);
+        std::memcpy(t + 35, S->bda + bda::char_height, 2);
         t[37] = 0x08;
         t[39] = 0x10;  // 16 colours
         t[42] = S->vga.scan_lines_400;

@@ -35,7 +35,7 @@ void hand_frames_until(uint64_t t) {
                 break;
             wait_for_wake(f.taken, seen, host_clock_ns() + longest_wait_ns);
         }
-        f.due_ns = next_picture_start(at, vga_frame_lines(S->bda[0x49]));
+        f.due_ns = next_picture_start(at, vga_frame_lines(S->bda[bda::video_mode]));
     }
 }
 
@@ -48,7 +48,7 @@ void set_virtual_now(uint64_t t) {
 
 // ------------------------------------------------------------ host side
 void handoff_begin(SharedState& s) {
-    s.frames.due_ns = picture_start_at_or_after(s.virtual_now_ns, vga_frame_lines(s.bda[0x49]));
+    s.frames.due_ns = picture_start_at_or_after(s.virtual_now_ns, vga_frame_lines(s.bda[bda::video_mode]));
     s.frames.active.store(1, std::memory_order_release);
 }
 

@@ -50,8 +50,8 @@ struct TextLayout {
 };
 
 TextLayout text_layout(const SharedState& s) {
-    return {clamp(bda_word(s, 0x4A), 1, 132, 80), clamp(s.bda[0x84] + 1, 1, 60, 25),
-            clamp(bda_word(s, 0x85), 1, 32, 16)};
+    return {clamp(bda_word(s, bda::screen_columns), 1, 132, 80), clamp(s.bda[bda::last_row] + 1, 1, 60, 25),
+            clamp(bda_word(s, bda::char_height), 1, 32, 16)};
 }
 
 bool is_text_mode(uint8_t mode) { return mode <= 3 || mode == 7; }
@@ -200,7 +200,7 @@ void render_screen(const SharedState& state, uint64_t time_ns, Frame& frame) {
     if (svga_view(state, time_ns, frame)) return;
     const Adapter& a = adapter_of(state);
     if (a.view && a.view(state, time_ns, frame)) return;
-    const uint8_t mode = state.bda[0x49] & 0x7F;
+    const uint8_t mode = state.bda[bda::video_mode] & 0x7F;
     if (is_text_mode(mode)) return render_text(state, mode, time_ns, frame);
     switch (mode) {
     case 0x13: return render_mode13(state, frame);
@@ -221,13 +221,13 @@ PictureMemory picture_memory(const SharedState& s) {
     PictureMemory m{};
     const Adapter& a = adapter_of(s);
     if (a.memory && a.memory(s, m)) return m;
-    const uint8_t mode = s.bda[0x49] & 0x7F;
+    const uint8_t mode = s.bda[bda::video_mode] & 0x7F;
     if (is_text_mode(mode)) return {mode == 7 ? s.mono_text : s.colour_text, text_size, true};
     return {s.vram, vram_size, false};
 }
 
 uint64_t blink_phase(const SharedState& s, uint64_t time_ns) {
-    const uint8_t mode = s.bda[0x49] & 0x7F;
+    const uint8_t mode = s.bda[bda::video_mode] & 0x7F;
     if (!is_text_mode(mode)) return 0;
     const TextLayout t = text_layout(s);
     const uint8_t* memory = mode == 7 ? s.mono_text : s.colour_text;
@@ -266,7 +266,7 @@ uint64_t blink_phase(const SharedState& s, uint64_t time_ns) {
 }
 
 std::vector<uint8_t> text_dump(const SharedState& state) {
-    const uint8_t mode = state.bda[0x49] & 0x7F;
+    const uint8_t mode = state.bda[bda::video_mode] & 0x7F;
     const TextLayout t = text_layout(state);
     const uint8_t* memory = mode == 7 ? state.mono_text : state.colour_text;
     const size_t first = is_text_mode(mode) ? size_t(start_address(state)) * 2 : 0;
@@ -276,7 +276,7 @@ std::vector<uint8_t> text_dump(const SharedState& state) {
 }
 
 bool read_text_view(const SharedState& s, TextView& v) {
-    const uint8_t mode = s.bda[0x49] & 0x7F;
+    const uint8_t mode = s.bda[bda::video_mode] & 0x7F;
     if (!is_text_mode(mode)) return false;
     const TextLayout t = text_layout(s);
     v.columns = t.columns;

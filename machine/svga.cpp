@@ -12,15 +12,15 @@ namespace pc {
 void svga_set_banked_mode(uint8_t bios_mode, uint16_t width, uint16_t height, uint16_t pitch, bool keep) {
     video_set_mode(0x13 | (keep ? 0x80 : 0));  // the VGA's registers, DAC and palette for 256 colours
     Display& d = S->display;
-    S->bda[0x49] = bios_mode;
+    S->bda[bda::video_mode] = bios_mode;
     d.banked = 1;
     d.banked_width = width;
     d.banked_height = height;
     d.banked_pitch = pitch;
     d.window_base = 0;
     d.vbe_window = 0;
-    S->bda[0x4A] = uint8_t(width / 8);
-    S->bda[0x84] = uint8_t(height / 16 - 1);
+    S->bda[bda::screen_columns] = uint8_t(width / 8);
+    S->bda[bda::last_row] = uint8_t(height / 16 - 1);
     if (!keep) std::memset(S->svga, 0, sizeof S->svga);
 }
 

@@ -124,7 +124,7 @@ uint16_t int10_vesa(Registers& r) {
         break;
     }
     case 0x03:
-        r.bx = S->display.banked ? 0x101 : S->bda[0x49];
+        r.bx = S->display.banked ? 0x101 : S->bda[bda::video_mode];
         r.ax = vbe_ok;
         break;
     case 0x05:

@@ -9,7 +9,7 @@ namespace pc {
 
 namespace {
 
-uint64_t frame_dots() { return vga_dots_per_line * vga_frame_lines(S->bda[0x49]); }
+uint64_t frame_dots() { return vga_dots_per_line * vga_frame_lines(S->bda[bda::video_mode]); }
 constexpr uint64_t retrace_dots = vga_dots_per_line * vga_retrace_lines;
 
 bool in_retrace(uint64_t t) { return vga_dots_at(t) % frame_dots() < retrace_dots; }

@@ -24,10 +24,10 @@ struct Screen {
 
     explicit Screen(uint8_t mode = 3) {
         SharedState& st = *s;
-        st.bda[0x49] = mode;
-        st.bda[0x4A] = mode == 0x13 ? 40 : 80;
-        st.bda[0x84] = 24;
-        st.bda[0x85] = 16;
+        st.bda[pc::bda::video_mode] = mode;
+        st.bda[pc::bda::screen_columns] = mode == 0x13 ? 40 : 80;
+        st.bda[pc::bda::last_row] = 24;
+        st.bda[pc::bda::char_height] = 16;
         static const uint8_t ega[16] = {0, 1, 2, 3, 4, 5, 0x14, 7, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
         for (int i = 0; i < 16; ++i) st.vga.attr[i] = mode == 0x13 ? uint8_t(i) : ega[i];
         st.vga.attr[0x10] = mode == 0x13 ? 0x41 : 0x0C;  // text: blink enabled
@@ -103,8 +103,8 @@ TEST(TextRender, FrameIs720x400For25And50Rows) {
     EXPECT_EQ(f.width, 720);
     EXPECT_EQ(f.height, 400);
     EXPECT_EQ(f.rgb.size(), size_t(720 * 400 * 3));
-    s->bda[0x84] = 49;
-    s->bda[0x85] = 8;
+    s->bda[pc::bda::last_row] = 49;
+    s->bda[pc::bda::char_height] = 8;
     f = render(*s);
     EXPECT_EQ(f.width, 720);
     EXPECT_EQ(f.height, 400);
@@ -218,8 +218,8 @@ TEST(TextRender, CursorAtItsShapeBlinksEveryEightFrames) {
 
 TEST(TextRender, FiftyRowsUseEightLineCellsFromFontMemory) {
     Screen s;
-    s->bda[0x84] = 49;
-    s->bda[0x85] = 8;
+    s->bda[pc::bda::last_row] = 49;
+    s->bda[pc::bda::char_height] = 8;
     for (int c = 0; c < 256; ++c) std::memcpy(&s->font[c * 32], &rom_font_8x8[c * 8], 8);
     s.cell(0, 49, 0xDB, 0x0F);
     Frame f = render(*s);
@@ -253,7 +253,7 @@ TEST(TextDump, RowsOnScreenFromTheStartAddress) {
     s.set_start(80);
     d = text_dump(*s);
     EXPECT_EQ(d[0], 'X');
-    s->bda[0x84] = 49;
+    s->bda[pc::bda::last_row] = 49;
     EXPECT_EQ(text_dump(*s).size(), 8000u);
     // Memory wraps at 32 KB rather than reading past it.
     s.set_start(16383);
@@ -288,7 +288,7 @@ TEST(TextView, CellsColoursAndCursorAsTheMonitorShowsThem) {
     EXPECT_EQ(v->cells[1][4][0], 'A');
     EXPECT_EQ(v->cells[13][0][0], 0xDB);
     EXPECT_EQ(v->cursor_row, 1);
-    s->bda[0x49] = 0x13;
+    s->bda[pc::bda::video_mode] = 0x13;
     EXPECT_FALSE(read_text_view(*s, *v));
 }
 
@@ -308,10 +308,10 @@ TEST(TextView, EveryValueAProgramWroteIsBoundedToTheScreen) {
     };
     for (const Case& c : cases) {
         Screen s;
-        s->bda[0x4A] = uint8_t(c.columns);
-        s->bda[0x4B] = uint8_t(c.columns >> 8);
-        s->bda[0x84] = c.last_row;
-        s->bda[0x85] = c.char_height;
+        s->bda[pc::bda::screen_columns] = uint8_t(c.columns);
+        s->bda[pc::bda::screen_columns + 1] = uint8_t(c.columns >> 8);
+        s->bda[pc::bda::last_row] = c.last_row;
+        s->bda[pc::bda::char_height] = c.char_height;
         s->vga.crtc[0x0E] = uint8_t(c.cursor >> 8);
         s->vga.crtc[0x0F] = uint8_t(c.cursor);
         s->vga.crtc[0x0A] = c.cursor_start;
