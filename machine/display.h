@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "machine/monitor.h"
 #include "machine/pc.h"
 #include "machine/render.h"
 #include "machine/state.h"
@@ -38,6 +39,8 @@ struct Adapter {
     bool (*view)(const SharedState& s, uint64_t time_ns, Frame& frame);
     // What that view reads, where it is not the VGA's (null: as on the VGA).
     bool (*memory)(const SharedState& s, PictureMemory& memory);
+    // The 16 colours of its text attributes (null: the VGA's palette and DAC).
+    void (*text_colours)(const SharedState& s, Rgb colour[16]);
 };
 
 // One per kind, in DisplayKind order; each defined in its adapter's file.

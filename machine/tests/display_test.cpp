@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "machine/display.h"
 #include "machine/internal.h"
 #include "machine/pc.h"
+#include "machine/render.h"
 #include "machine/testing.h"
 
 namespace {
@@ -320,6 +322,30 @@ TEST(Display, CgaTextShowsSixteenRgbiColours) {
         EXPECT_EQ(p[0], want[i][0]) << i;
         EXPECT_EQ(p[1], want[i][1]) << i;
         EXPECT_EQ(p[2], want[i][2]) << i;
+    }
+}
+
+// A display that draws the characters itself (the terminal) gets each
+// monitor's colours: light grey is green on the monochrome monitors.
+TEST(Display, TheTextViewHasEachMonitorsColours) {
+    struct Case {
+        const char* display;
+        uint8_t grey[3], bright[3];  // attribute colours 7 and 15
+    };
+    const Case cases[] = {
+        {"vga", {170, 170, 170}, {255, 255, 255}},
+        {"cga", {170, 170, 170}, {255, 255, 255}},
+        {"ega", {170, 170, 170}, {255, 255, 255}},
+        {"mda", {0, 170, 0}, {85, 255, 85}},
+        {"hercules", {0, 170, 0}, {85, 255, 85}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.display);
+        Machine m(on(c.display));
+        std::unique_ptr<pc::TextView> v(new pc::TextView{});
+        ASSERT_TRUE(pc::read_text_view(m.state(), *v));
+        EXPECT_EQ(std::memcmp(v->colour[7], c.grey, 3), 0);
+        EXPECT_EQ(std::memcmp(v->colour[15], c.bright, 3), 0);
     }
 }
 
