@@ -35,7 +35,7 @@ struct Adapter {
     uint8_t banked_mode;       // BIOS mode of its 640 x 480 x 256 banked mode, 0: none
     void (*fill_rom)(uint8_t* rom, uint32_t size);  // the video BIOS at C000h; null: nothing there
     void (*mode_set)(uint8_t mode);  // after every BIOS mode set: its own registers as its BIOS leaves them
-    // Its monitor's view of the state; false: the VGA's. `kind` is bounded.
+    // Its monitor's view of the state; null, or false for a mode it leaves to the VGA's view.
     bool (*view)(const SharedState& s, uint64_t time_ns, Frame& frame);
     // What that view reads, where it is not the VGA's (null: as on the VGA).
     bool (*memory)(const SharedState& s, PictureMemory& memory);
