@@ -14,7 +14,7 @@ namespace {
 constexpr uint16_t ati_port = 0x1CE;
 
 void ati_write(uint16_t port, uint8_t value) {
-    Display& d = S->display;
+    Display& d = shared_state->display;
     if (port == ati_port) {
         d.chip_index = value;
         return;
@@ -24,7 +24,7 @@ void ati_write(uint16_t port, uint8_t value) {
 }
 
 uint8_t ati_read(uint16_t port) {
-    const Display& d = S->display;
+    const Display& d = shared_state->display;
     return port == ati_port ? d.chip_index : d.chip_regs[d.chip_index];
 }
 
@@ -39,7 +39,7 @@ void ati_rom(uint8_t* rom, uint32_t) {
     std::memcpy(rom + 0x31, "761295520", 9);
 }
 
-void ati_mode_set(uint8_t) { S->display.chip_regs[0xB2] = 0; }
+void ati_mode_set(uint8_t) { shared_state->display.chip_regs[0xB2] = 0; }
 
 }  // namespace
 

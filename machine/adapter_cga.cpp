@@ -10,8 +10,8 @@ namespace pc {
 
 namespace {
 
-void mode_control_write(uint16_t, uint8_t value) { S->display.mode_control = value; }
-void colour_select_write(uint16_t, uint8_t value) { S->display.colour_select = value; }
+void mode_control_write(uint16_t, uint8_t value) { shared_state->display.mode_control = value; }
+void colour_select_write(uint16_t, uint8_t value) { shared_state->display.colour_select = value; }
 uint8_t status_read(uint16_t) { return status_register_read(); }
 
 void register_cga_ports() {
@@ -28,8 +28,8 @@ bool cga_knows(uint8_t mode) { return mode <= 0x06; }
 // mode 06h: white on black).
 void cga_mode_set(uint8_t mode) {
     static const uint8_t control[7] = {0x2C, 0x28, 0x2D, 0x29, 0x2A, 0x2E, 0x1E};
-    S->display.mode_control = control[mode];
-    S->display.colour_select = mode == 0x06 ? 0x3F : 0x30;
+    shared_state->display.mode_control = control[mode];
+    shared_state->display.colour_select = mode == 0x06 ? 0x3F : 0x30;
 }
 
 // Intensity, red, green, blue; colour 6 is brown.

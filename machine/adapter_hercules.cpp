@@ -14,13 +14,13 @@ namespace pc {
 namespace {
 
 uint8_t hercules_status(uint16_t) { return mono_status(true); }
-void configuration_write(uint16_t, uint8_t value) { S->display.configuration = value & 3; }
+void configuration_write(uint16_t, uint8_t value) { shared_state->display.configuration = value & 3; }
 
 // Graphics only when the configuration allows it.
 void hercules_mode_control_write(uint16_t, uint8_t value) {
-    if (!(S->display.configuration & 1)) value &= uint8_t(~0x02);
-    if (!(S->display.configuration & 2)) value &= uint8_t(~0x80);
-    S->display.mode_control = value;
+    if (!(shared_state->display.configuration & 1)) value &= uint8_t(~0x02);
+    if (!(shared_state->display.configuration & 2)) value &= uint8_t(~0x80);
+    shared_state->display.mode_control = value;
 }
 
 void register_hercules_ports() {

@@ -34,7 +34,7 @@ bool mono_text_view(const SharedState& s, uint64_t time_ns, Frame& f) {
     return true;
 }
 
-void mono_mode_control_write(uint16_t, uint8_t value) { S->display.mode_control = value; }
+void mono_mode_control_write(uint16_t, uint8_t value) { shared_state->display.mode_control = value; }
 
 void register_mono_ports(PortRead status) {
     register_crtc_ports();
@@ -46,8 +46,8 @@ void register_mono_ports(PortRead status) {
 bool mono_knows(uint8_t mode) { return mode == 0x07; }
 
 void mono_mode_set(uint8_t) {
-    S->display.mode_control = 0x29;  // text, video on, blink
-    S->display.configuration = 0;
+    shared_state->display.mode_control = 0x29;  // text, video on, blink
+    shared_state->display.configuration = 0;
 }
 
 namespace {

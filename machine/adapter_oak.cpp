@@ -10,7 +10,7 @@ namespace pc {
 namespace {
 
 void oak_write(uint16_t port, uint8_t value) {
-    Display& d = S->display;
+    Display& d = shared_state->display;
     if (port == 0x3DE) {
         d.chip_index = value & 0x1F;
         return;
@@ -20,7 +20,7 @@ void oak_write(uint16_t port, uint8_t value) {
 }
 
 uint8_t oak_read(uint16_t port) {
-    const Display& d = S->display;
+    const Display& d = shared_state->display;
     return port == 0x3DE ? uint8_t(d.chip_index | 0x40) : d.chip_regs[d.chip_index];
 }
 
@@ -29,7 +29,7 @@ void register_oak_ports() {
     register_ports(0x3DE, 0x3DF, oak_read, oak_write);
 }
 
-void oak_mode_set(uint8_t) { S->display.chip_regs[0x11] = 0; }
+void oak_mode_set(uint8_t) { shared_state->display.chip_regs[0x11] = 0; }
 
 }  // namespace
 

@@ -16,7 +16,7 @@ PortPair vga_gc;
 
 void paradise_gc_write(uint16_t port, uint8_t value) {
     vga_gc.write(port, value);
-    const Vga& v = S->vga;
+    const Vga& v = shared_state->vga;
     if (v.gc_index == 0x09 && (v.gc[0x0F] & 0x07) == 0x05) svga_set_window(uint32_t(v.gc[0x09] & 0x7F) * 4096);
 }
 

@@ -12,15 +12,15 @@ namespace {
 
 PortPair vga_index, vga_data;
 
-uint8_t version() { return S->display.kind == display_trident8800 ? 0x02 : 0x04; }
+uint8_t version() { return shared_state->display.kind == display_trident8800 ? 0x02 : 0x04; }
 
 void trident_index_write(uint16_t port, uint8_t value) {
-    S->display.chip_index = value;
+    shared_state->display.chip_index = value;
     vga_index.write(port, value);
 }
 
 void trident_data_write(uint16_t port, uint8_t value) {
-    Display& d = S->display;
+    Display& d = shared_state->display;
     if (d.chip_index < 0x08) return vga_data.write(port, value);
     if (d.chip_index == 0x0B) return;  // the version is read-only
     d.chip_regs[d.chip_index] = value;
@@ -28,7 +28,7 @@ void trident_data_write(uint16_t port, uint8_t value) {
 }
 
 uint8_t trident_data_read(uint16_t port) {
-    const Display& d = S->display;
+    const Display& d = shared_state->display;
     if (d.chip_index < 0x08) return vga_data.read(port);
     if (d.chip_index == 0x0B) return version();
     return d.chip_regs[d.chip_index];
@@ -42,7 +42,7 @@ void register_trident_ports() {
     register_ports(0x3C5, 0x3C5, trident_data_read, trident_data_write);
 }
 
-void trident_mode_set(uint8_t) { S->display.chip_regs[0x0E] = 0x02; }
+void trident_mode_set(uint8_t) { shared_state->display.chip_regs[0x0E] = 0x02; }
 
 }  // namespace
 

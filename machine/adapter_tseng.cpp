@@ -15,48 +15,49 @@ namespace {
 constexpr uint8_t segment_select = 0xCD;  // where chip_regs keeps 3CDh
 PortPair vga_attribute_write, vga_attribute_read, vga_crtc_index[2], vga_crtc_data[2];
 
-bool et4000() { return S->display.kind == display_tseng; }
+bool et4000() { return shared_state->display.kind == display_tseng; }
 
 void key_write(uint16_t port, uint8_t value) {
-    Display& d = S->display;
+    Display& d = shared_state->display;
     if (port == 0x3BF) d.extension_key = value == 0x03 ? 1 : 0;
     else if (d.extension_key == 1 && value == 0xA0) d.extension_key = 2;
 }
 
 void segment_write(uint16_t, uint8_t value) {
-    S->display.chip_regs[segment_select] = value;
+    shared_state->display.chip_regs[segment_select] = value;
     svga_set_window(uint32_t(et4000() ? value & 0x0F : value & 0x07) << 16);
 }
 
-uint8_t segment_read(uint16_t) { return S->display.chip_regs[segment_select]; }
+uint8_t segment_read(uint16_t) { return shared_state->display.chip_regs[segment_select]; }
 
 void attribute_write(uint16_t port, uint8_t value) {
-    const Vga& v = S->vga;
-    if (port == 0x3C0 && v.attr_flipflop && (v.attr_index & 0x1F) == 0x16) S->display.chip_regs[0x16] = value;
+    const Vga& v = shared_state->vga;
+    if (port == 0x3C0 && v.attr_flipflop && (v.attr_index & 0x1F) == 0x16)
+        shared_state->display.chip_regs[0x16] = value;
     vga_attribute_write.write(port, value);
 }
 
 uint8_t attribute_read(uint16_t port) {
-    if (port == 0x3C1 && (S->vga.attr_index & 0x1F) == 0x16) return S->display.chip_regs[0x16];
+    if (port == 0x3C1 && (shared_state->vga.attr_index & 0x1F) == 0x16) return shared_state->display.chip_regs[0x16];
     return vga_attribute_read.read(port);
 }
 
 int crtc_block(uint16_t port) { return port >= 0x3D0 ? 1 : 0; }
 
 void crtc_index_write(uint16_t port, uint8_t value) {
-    S->display.chip_index = value;
+    shared_state->display.chip_index = value;
     vga_crtc_index[crtc_block(port)].write(port, value);
 }
 
 void crtc_data_write(uint16_t port, uint8_t value) {
-    const uint8_t index = S->display.chip_index;
-    if (index == 0x33 && et4000()) S->display.chip_regs[0x33] = value;
+    const uint8_t index = shared_state->display.chip_index;
+    if (index == 0x33 && et4000()) shared_state->display.chip_regs[0x33] = value;
     else if (index < 0x26) vga_crtc_data[crtc_block(port)].write(port, value);
 }
 
 uint8_t crtc_data_read(uint16_t port) {
-    const uint8_t index = S->display.chip_index;
-    if (index == 0x33 && et4000()) return S->display.chip_regs[0x33];
+    const uint8_t index = shared_state->display.chip_index;
+    if (index == 0x33 && et4000()) return shared_state->display.chip_regs[0x33];
     return index < 0x26 ? vga_crtc_data[crtc_block(port)].read(port) : 0x00;
 }
 
@@ -79,7 +80,7 @@ void register_tseng_ports() {
     register_ports(0x3CD, 0x3CD, segment_read, segment_write);
 }
 
-void tseng_mode_set(uint8_t) { S->display.chip_regs[segment_select] = 0; }
+void tseng_mode_set(uint8_t) { shared_state->display.chip_regs[segment_select] = 0; }
 
 }  // namespace
 

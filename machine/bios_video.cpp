@@ -31,21 +31,21 @@ const ModeInfo* find_mode(uint8_t m) {
     return nullptr;
 }
 
-void put16(int offset, uint16_t v) { std::memcpy(S->bda + offset, &v, 2); }
+void put16(int offset, uint16_t v) { std::memcpy(shared_state->bda + offset, &v, 2); }
 uint16_t get16(int offset) {
     uint16_t v;
-    std::memcpy(&v, S->bda + offset, 2);
+    std::memcpy(&v, shared_state->bda + offset, 2);
     return v;
 }
 
 bool text_mode() {
-    const ModeInfo* i = find_mode(S->bda[bda::video_mode]);
+    const ModeInfo* i = find_mode(shared_state->bda[bda::video_mode]);
     return i && i->text;
 }
 
 void load_font_block(const uint8_t* glyphs, int height, int first, int count, int block) {
     for (int c = 0; c < count && first + c < 256; ++c) {
-        uint8_t* dst = S->font + (block & 7) * 8192 + (first + c) * 32;
+        uint8_t* dst = shared_state->font + (block & 7) * 8192 + (first + c) * 32;
         std::memset(dst, 0, 32);
         std::memcpy(dst, glyphs + c * height, size_t(height));
     }
@@ -53,12 +53,12 @@ void load_font_block(const uint8_t* glyphs, int height, int first, int count, in
 
 // After a font load the text screen's geometry follows the character height.
 void set_character_height(int height) {
-    int lines = S->vga.scan_lines_400 == 2 ? 400 : S->vga.scan_lines_400 == 1 ? 350 : 200;
+    int lines = shared_state->vga.scan_lines_400 == 2 ? 400 : shared_state->vga.scan_lines_400 == 1 ? 350 : 200;
     int rows = lines / height;
-    S->bda[bda::last_row] = uint8_t(rows - 1);
+    shared_state->bda[bda::last_row] = uint8_t(rows - 1);
     put16(0x85, uint16_t(height));
     put16(0x4C, uint16_t(rows * screen_columns() * 2));
-    S->vga.crtc[0x09] = uint8_t((S->vga.crtc[0x09] & 0xE0) | (height - 1));
+    shared_state->vga.crtc[0x09] = uint8_t((shared_state->vga.crtc[0x09] & 0xE0) | (height - 1));
 }
 
 void scroll(bool up, int lines, uint8_t attr, int top, int left, int bottom, int right) {
@@ -85,40 +85,43 @@ void scroll(bool up, int lines, uint8_t attr, int top, int left, int bottom, int
 
 // A glyph of the 8x8 font drawn into mode 13h at a character cell.
 void draw_graphics_char(uint8_t ch, int row, int col, uint8_t colour) {
-    if (S->bda[bda::video_mode] != 0x13) return;
+    if (shared_state->bda[bda::video_mode] != 0x13) return;
     for (int y = 0; y < 8; ++y) {
         uint8_t bits = rom_font_8x8[ch * 8 + y];
         for (int x = 0; x < 8; ++x)
-            S->vram[(row * 8 + y) * 320 + col * 8 + x] = (bits & (0x80 >> x)) ? colour : 0;
+            shared_state->vram[(row * 8 + y) * 320 + col * 8 + x] = (bits & (0x80 >> x)) ? colour : 0;
     }
 }
 
 void beep() {
     // A short tone through the speaker, as the BIOS gives for a bell.
-    uint16_t saved = S->pit.ch[2].reload;
+    uint16_t saved = shared_state->pit.ch[2].reload;
     pit_write(0x43, 0xB6);
     pit_write(0x42, 0x33);
     pit_write(0x42, 0x05);  // about 896 Hz
-    uint8_t gate = S->port61;
-    S->port61 = gate | 3;
+    uint8_t gate = shared_state->port61;
+    shared_state->port61 = gate | 3;
     speaker_update();
     wait_until(now_ns() + 120'000'000);
-    S->port61 = gate;
+    shared_state->port61 = gate;
     speaker_update();
-    S->pit.ch[2].reload = saved;
+    shared_state->pit.ch[2].reload = saved;
 }
 
 }  // namespace
 
-uint8_t* text_base() { return S->bda[bda::video_mode] == 0x07 ? S->mono_text : S->colour_text; }
+uint8_t* text_base() {
+    return shared_state->bda[bda::video_mode] == 0x07 ? shared_state->mono_text : shared_state->colour_text;
+}
 int screen_columns() { return get16(0x4A) ? get16(0x4A) : 80; }
-int screen_rows() { return S->bda[bda::last_row] + 1; }
+int screen_rows() { return shared_state->bda[bda::last_row] + 1; }
 uint8_t char_height() { return uint8_t(get16(0x85)); }
 
 void sync_cursor_registers() {
-    uint16_t pos = uint16_t(S->bda[bda::cursor_row] * screen_columns() + S->bda[bda::cursor_column]);
-    S->vga.crtc[0x0E] = uint8_t(pos >> 8);
-    S->vga.crtc[0x0F] = uint8_t(pos);
+    uint16_t pos =
+        uint16_t(shared_state->bda[bda::cursor_row] * screen_columns() + shared_state->bda[bda::cursor_column]);
+    shared_state->vga.crtc[0x0E] = uint8_t(pos >> 8);
+    shared_state->vga.crtc[0x0F] = uint8_t(pos);
 }
 
 void video_set_mode(uint8_t mode) {
@@ -133,8 +136,8 @@ void video_set_mode(uint8_t mode) {
     }
     const ModeInfo* info = find_mode(mode);
     if (!info || (a.knows && !a.knows(mode))) return;  // the BIOS ignores a mode it does not know
-    S->display.banked = 0;
-    uint8_t* bda = S->bda;
+    shared_state->display.banked = 0;
+    uint8_t* bda = shared_state->bda;
     bda[bda::video_mode] = mode;
     put16(0x4A, info->columns);
     put16(0x10, uint16_t((get16(0x10) & ~0x30) | (mode == 7 ? 0x30 : 0x20)));
@@ -142,7 +145,7 @@ void video_set_mode(uint8_t mode) {
     bda[bda::active_page] = 0;
     put16(0x4E, 0);
     put16(0x63, mode == 7 ? 0x3B4 : 0x3D4);
-    Vga& v = S->vga;
+    Vga& v = shared_state->vga;
     std::memset(v.crtc, 0, sizeof v.crtc);
     std::memset(v.attr, 0, sizeof v.attr);
     static const uint8_t ega_attr[16] = {0, 1, 2, 3, 4, 5, 0x14, 7, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
@@ -166,8 +169,8 @@ void video_set_mode(uint8_t mode) {
     v.misc_output = mode == 7 ? 0x66 : 0x67;
     load_default_dac(mode);
     if (info->text) {
-        if (a.text_lines) S->vga.scan_lines_400 = a.text_lines == 200 ? 0 : 1;
-        int height = S->vga.scan_lines_400 == 2 ? 16 : S->vga.scan_lines_400 == 1 ? 14 : 8;
+        if (a.text_lines) shared_state->vga.scan_lines_400 = a.text_lines == 200 ? 0 : 1;
+        int height = shared_state->vga.scan_lines_400 == 2 ? 16 : shared_state->vga.scan_lines_400 == 1 ? 14 : 8;
         if (height == 16) load_font_block(rom_font_8x16, 16, 0, 256, 0);
         else if (height == 14) load_font_block(rom_font_8x14, 14, 0, 256, 0);
         else load_font_block(rom_font_8x8, 8, 0, 256, 0);
@@ -180,11 +183,11 @@ void video_set_mode(uint8_t mode) {
         }
         video_set_cursor_shape(0x0607);
     } else {
-        S->bda[bda::last_row] = uint8_t(info->height / (info->height >= 350 ? 16 : 8) - 1);
+        shared_state->bda[bda::last_row] = uint8_t(info->height / (info->height >= 350 ? 16 : 8) - 1);
         put16(0x85, info->height >= 350 ? 16 : 8);
         put16(0x4C, mode == 0x13 ? 0xFA00 : 0x4000);
         v.crtc[0x09] = mode == 0x13 ? 0x41 : 0x40;
-        if (!keep) std::memset(S->vram, 0, vram_size);
+        if (!keep) std::memset(shared_state->vram, 0, vram_size);
         load_font_block(rom_font_8x8, 8, 0, 256, 0);
     }
     sync_cursor_registers();
@@ -193,7 +196,7 @@ void video_set_mode(uint8_t mode) {
 
 uint8_t video_get_mode() {
     service();
-    return S->bda[bda::video_mode];
+    return shared_state->bda[bda::video_mode];
 }
 
 uint8_t video_columns() { return uint8_t(screen_columns()); }
@@ -201,8 +204,8 @@ uint8_t video_columns() { return uint8_t(screen_columns()); }
 void video_set_cursor_shape(uint16_t cx) {
     service();
     uint8_t start = high(cx), end = low(cx);
-    S->bda[bda::cursor_end_line] = end;
-    S->bda[bda::cursor_start_line] = start;
+    shared_state->bda[bda::cursor_end_line] = end;
+    shared_state->bda[bda::cursor_start_line] = start;
     // The VGA BIOS's cursor emulation moves a CGA-style shape to the foot of
     // a taller character cell: 0607h and 0708h both become lines 13-14 of 16.
     int h = char_height();
@@ -212,28 +215,30 @@ void video_set_cursor_shape(uint16_t cx) {
         start = uint8_t(s < 0 ? 0 : s);
         end = uint8_t(e);
     }
-    S->vga.crtc[0x0A] = start;
-    S->vga.crtc[0x0B] = end;
+    shared_state->vga.crtc[0x0A] = start;
+    shared_state->vga.crtc[0x0B] = end;
 }
 
-uint16_t video_cursor_shape() { return word(S->bda[bda::cursor_start_line], S->bda[bda::cursor_end_line]); }
+uint16_t video_cursor_shape() {
+    return word(shared_state->bda[bda::cursor_start_line], shared_state->bda[bda::cursor_end_line]);
+}
 
 void video_set_cursor(uint8_t row, uint8_t column) {
     service();
-    S->bda[bda::cursor_column] = column;
-    S->bda[bda::cursor_row] = row;
+    shared_state->bda[bda::cursor_column] = column;
+    shared_state->bda[bda::cursor_row] = row;
     sync_cursor_registers();
 }
 
 void video_get_cursor(uint8_t& row, uint8_t& column) {
     service();
-    column = S->bda[bda::cursor_column];
-    row = S->bda[bda::cursor_row];
+    column = shared_state->bda[bda::cursor_column];
+    row = shared_state->bda[bda::cursor_row];
 }
 
 void video_select_scan_lines(uint8_t al) {
     service();
-    S->vga.scan_lines_400 = al > 2 ? 2 : al;
+    shared_state->vga.scan_lines_400 = al > 2 ? 2 : al;
 }
 
 void video_load_rom_font_8x8() {
@@ -262,7 +267,7 @@ void video_load_user_font(const uint8_t* data, int height, int first, int count,
 
 void tty_write(uint8_t ch, bool) {
     int cols = screen_columns(), rows = screen_rows();
-    int col = S->bda[bda::cursor_column], row = S->bda[bda::cursor_row];
+    int col = shared_state->bda[bda::cursor_column], row = shared_state->bda[bda::cursor_row];
     switch (ch) {
     case 7: beep(); return;
     case 8: if (col > 0) --col; break;
@@ -281,13 +286,13 @@ void tty_write(uint8_t ch, bool) {
         if (text_mode()) {
             uint8_t attr = text_base()[(row * cols + col) * 2 + 1];
             scroll(true, 1, attr, 0, 0, rows - 1, cols - 1);
-        } else if (S->bda[bda::video_mode] == 0x13) {
-            std::memmove(S->vram, S->vram + 320 * 8, 320 * 192);
-            std::memset(S->vram + 320 * 192, 0, 320 * 8);
+        } else if (shared_state->bda[bda::video_mode] == 0x13) {
+            std::memmove(shared_state->vram, shared_state->vram + 320 * 8, 320 * 192);
+            std::memset(shared_state->vram + 320 * 192, 0, 320 * 8);
         }
     }
-    S->bda[bda::cursor_column] = uint8_t(col);
-    S->bda[bda::cursor_row] = uint8_t(row);
+    shared_state->bda[bda::cursor_column] = uint8_t(col);
+    shared_state->bda[bda::cursor_row] = uint8_t(row);
     sync_cursor_registers();
 }
 
@@ -303,7 +308,7 @@ uint16_t int10_video(Registers& r) {
     case 0x01: video_set_cursor_shape(r.cx); break;
     case 0x02: video_set_cursor(high(r.dx), low(r.dx)); break;
     case 0x03:
-        r.dx = word(S->bda[bda::cursor_row], S->bda[bda::cursor_column]);
+        r.dx = word(shared_state->bda[bda::cursor_row], shared_state->bda[bda::cursor_column]);
         r.cx = video_cursor_shape();
         break;
     case 0x05: break;
@@ -312,13 +317,17 @@ uint16_t int10_video(Registers& r) {
         if (text_mode()) scroll(ah == 6, al, high(r.bx), high(r.cx), low(r.cx), high(r.dx), low(r.dx));
         break;
     case 0x08: {
-        const uint8_t* c = text_base() + (S->bda[bda::cursor_row] * screen_columns() + S->bda[bda::cursor_column]) * 2;
+        const uint8_t* c =
+            text_base() +
+            (shared_state->bda[bda::cursor_row] * screen_columns() + shared_state->bda[bda::cursor_column]) * 2;
         r.ax = word(c[1], c[0]);
         break;
     }
     case 0x09:
     case 0x0A: {
-        uint8_t* c = text_base() + (S->bda[bda::cursor_row] * screen_columns() + S->bda[bda::cursor_column]) * 2;
+        uint8_t* c =
+            text_base() +
+            (shared_state->bda[bda::cursor_row] * screen_columns() + shared_state->bda[bda::cursor_column]) * 2;
         uint8_t* end = text_base() + text_size;
         for (int i = 0; i < r.cx && c < end; ++i, c += 2) {
             c[0] = al;
@@ -327,22 +336,25 @@ uint16_t int10_video(Registers& r) {
         break;
     }
     case 0x0E: video_tty(al); break;
-    case 0x0F: r.ax = word(uint8_t(screen_columns()), S->bda[bda::video_mode]); r.bx = word(0, low(r.bx)); break;
+    case 0x0F:
+        r.ax = word(uint8_t(screen_columns()), shared_state->bda[bda::video_mode]);
+        r.bx = word(0, low(r.bx));
+        break;
     case 0x10:
         switch (al) {
-        case 0x00: if (low(r.bx) < 16) S->vga.attr[low(r.bx)] = high(r.bx); break;
-        case 0x01: S->vga.attr[0x11] = high(r.bx); break;
+        case 0x00: if (low(r.bx) < 16) shared_state->vga.attr[low(r.bx)] = high(r.bx); break;
+        case 0x01: shared_state->vga.attr[0x11] = high(r.bx); break;
         case 0x02: {
             const uint8_t* t = far_pointer(r.es, r.dx);
-            for (int i = 0; i < 16; ++i) S->vga.attr[i] = t[i];
-            S->vga.attr[0x11] = t[16];
+            for (int i = 0; i < 16; ++i) shared_state->vga.attr[i] = t[i];
+            shared_state->vga.attr[0x11] = t[16];
             break;
         }
         case 0x03:
-            if (low(r.bx)) S->vga.attr[0x10] |= 0x08;
-            else S->vga.attr[0x10] &= uint8_t(~0x08);
+            if (low(r.bx)) shared_state->vga.attr[0x10] |= 0x08;
+            else shared_state->vga.attr[0x10] &= uint8_t(~0x08);
             break;
-        case 0x07: r.bx = word(S->vga.attr[low(r.bx) & 0x1F], low(r.bx)); break;
+        case 0x07: r.bx = word(shared_state->vga.attr[low(r.bx) & 0x1F], low(r.bx)); break;
         case 0x10:
             dac_set(low(r.bx), high(r.dx), high(r.cx), low(r.cx));
             break;
@@ -353,13 +365,13 @@ uint16_t int10_video(Registers& r) {
             break;
         }
         case 0x15:
-            r.dx = word(S->dac.rgb[low(r.bx)][0], low(r.dx));
-            r.cx = word(S->dac.rgb[low(r.bx)][1], S->dac.rgb[low(r.bx)][2]);
+            r.dx = word(shared_state->dac.rgb[low(r.bx)][0], low(r.dx));
+            r.cx = word(shared_state->dac.rgb[low(r.bx)][1], shared_state->dac.rgb[low(r.bx)][2]);
             break;
         case 0x17: {
             uint8_t* t = far_pointer(r.es, r.dx);
             for (int i = 0; i < r.cx && r.bx + i < 256; ++i)
-                for (int c = 0; c < 3; ++c) t[i * 3 + c] = S->dac.rgb[r.bx + i][c];
+                for (int c = 0; c < 3; ++c) t[i * 3 + c] = shared_state->dac.rgb[r.bx + i][c];
             break;
         }
         }
@@ -376,7 +388,7 @@ uint16_t int10_video(Registers& r) {
         case 0x12: video_load_rom_font_8x8(); break;
         case 0x30:
             r.cx = char_height();
-            r.dx = word(high(r.dx), S->bda[bda::last_row]);
+            r.dx = word(high(r.dx), shared_state->bda[bda::last_row]);
             break;
         }
         break;
@@ -390,7 +402,7 @@ uint16_t int10_video(Registers& r) {
         }
         break;
     case 0x4F:
-        if (S->display.vesa) return int10_vesa(r);
+        if (shared_state->display.vesa) return int10_vesa(r);
         break;
     case 0x1A:
         if (al == 0 && adapter().vga_class) {
@@ -402,18 +414,18 @@ uint16_t int10_video(Registers& r) {
         if (!adapter().vga_class) break;  // the state information is the VGA BIOS's
         uint8_t* t = far_pointer(r.es, r.di);
         std::memset(t, 0, 64);
-        t[4] = S->bda[bda::video_mode];
-        std::memcpy(t + 5, S->bda + bda::screen_columns, 2);
-        std::memcpy(t + 7, S->bda + bda::page_bytes, 2);
-        std::memcpy(t + 11, S->bda + bda::cursor_positions, 16);
-        t[27] = S->bda[bda::cursor_end_line];
-        t[28] = S->bda[bda::cursor_start_line];
-        t[30] = S->bda[bda::active_page];
-        t[34] = uint8_t(S->bda[bda::last_row] + 1);
-        std::memcpy(t + 35, S->bda + bda::char_height, 2);
+        t[4] = shared_state->bda[bda::video_mode];
+        std::memcpy(t + 5, shared_state->bda + bda::screen_columns, 2);
+        std::memcpy(t + 7, shared_state->bda + bda::page_bytes, 2);
+        std::memcpy(t + 11, shared_state->bda + bda::cursor_positions, 16);
+        t[27] = shared_state->bda[bda::cursor_end_line];
+        t[28] = shared_state->bda[bda::cursor_start_line];
+        t[30] = shared_state->bda[bda::active_page];
+        t[34] = uint8_t(shared_state->bda[bda::last_row] + 1);
+        std::memcpy(t + 35, shared_state->bda + bda::char_height, 2);
         t[37] = 0x08;
         t[39] = 0x10;  // 16 colours
-        t[42] = S->vga.scan_lines_400;
+        t[42] = shared_state->vga.scan_lines_400;
         r.ax = word(ah, 0x1B);
         break;
     }

@@ -13,18 +13,18 @@ uint8_t bcd(int v) { return uint8_t((v / 10) << 4 | (v % 10)); }
 
 }  // namespace
 
-DosDate machine_date() { return DosDate{S->date_year, S->date_month, S->date_day}; }
+DosDate machine_date() { return DosDate{shared_state->date_year, shared_state->date_month, shared_state->date_day}; }
 
 uint32_t bios_ticks() {
     service(Poll::clock);
     uint32_t t;
-    std::memcpy(&t, S->bda + bda::timer_ticks, 4);
+    std::memcpy(&t, shared_state->bda + bda::timer_ticks, 4);
     return t;
 }
 
 void bios_set_ticks(uint32_t ticks) {
-    std::memcpy(S->bda + bda::timer_ticks, &ticks, 4);
-    S->bda[bda::timer_midnight] = 0;
+    std::memcpy(shared_state->bda + bda::timer_ticks, &ticks, 4);
+    shared_state->bda[bda::timer_midnight] = 0;
 }
 
 void bios_wait_us(uint32_t microseconds) {
@@ -51,8 +51,8 @@ uint16_t int1a_time(Registers& r) {
         uint32_t t = bios_ticks();
         r.cx = uint16_t(t >> 16);
         r.dx = uint16_t(t);
-        r.ax = word(high(r.ax), S->bda[bda::timer_midnight]);
-        S->bda[bda::timer_midnight] = 0;
+        r.ax = word(high(r.ax), shared_state->bda[bda::timer_midnight]);
+        shared_state->bda[bda::timer_midnight] = 0;
         return flag_interrupt;
     }
     case 0x01:

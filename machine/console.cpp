@@ -18,12 +18,12 @@ struct Console {
 };
 Console con;
 
-int cur_col() { return S->bda[bda::cursor_column] + 1; }
-int cur_row() { return S->bda[bda::cursor_row] + 1; }
+int cur_col() { return shared_state->bda[bda::cursor_column] + 1; }
+int cur_row() { return shared_state->bda[bda::cursor_row] + 1; }
 
 void set_cursor(int col, int row) {
-    S->bda[bda::cursor_column] = uint8_t(col - 1);
-    S->bda[bda::cursor_row] = uint8_t(row - 1);
+    shared_state->bda[bda::cursor_column] = uint8_t(col - 1);
+    shared_state->bda[bda::cursor_row] = uint8_t(row - 1);
     sync_cursor_registers();
 }
 
@@ -91,9 +91,9 @@ void put(uint8_t ch) {
 }
 
 void check_break() {
-    if (!P.break_pending) return;
-    P.break_pending = false;
-    if (!P.con_break_check) return;
+    if (!process_state.break_pending) return;
+    process_state.break_pending = false;
+    if (!process_state.con_break_check) return;
     keyboard_flush();
     put('^');
     put('C');
@@ -207,19 +207,19 @@ void con_writeln(const char* text) {
 
 char con_readkey() {
     check_break();
-    if (P.pending_scan >= 0) {
-        char c = char(P.pending_scan);
-        P.pending_scan = -1;
+    if (process_state.pending_scan >= 0) {
+        char c = char(process_state.pending_scan);
+        process_state.pending_scan = -1;
         return c;
     }
     uint16_t code = read_key_code();
     check_break();
-    if (low(code) == 0) P.pending_scan = high(code);
+    if (low(code) == 0) process_state.pending_scan = high(code);
     return char(low(code));
 }
 
 bool con_keypressed() {
-    if (P.pending_scan >= 0) return true;
+    if (process_state.pending_scan >= 0) return true;
     uint16_t code;
     bool waiting = keyboard_peek(code);
     check_break();
@@ -269,7 +269,7 @@ void con_sound(uint16_t hz) {
 
 void con_nosound() { outb(0x61, uint8_t(inb(0x61) & ~3)); }
 
-void con_set_break_check(bool on) { P.con_break_check = on; }
+void con_set_break_check(bool on) { process_state.con_break_check = on; }
 
 // The console starts in the attribute found under the cursor, as the
 // console units of the time did.

@@ -7,8 +7,8 @@
 
 namespace pc {
 
-SharedState* S = nullptr;
-ProcessState P;
+SharedState* shared_state = nullptr;
+ProcessState process_state;
 
 namespace {
 
@@ -22,10 +22,10 @@ uint8_t* empty_bus() {
 }
 
 void check_stop() {
-    if (S->stop_requested.load(std::memory_order_acquire)) terminate_process(S->stop_exit_code);
-    if (S->timeout_ns && now_ns() >= S->timeout_ns) {
-        S->stop_exit_code = 124;
-        S->stop_requested.store(1, std::memory_order_release);
+    if (shared_state->stop_requested.load(std::memory_order_acquire)) terminate_process(shared_state->stop_exit_code);
+    if (shared_state->timeout_ns && now_ns() >= shared_state->timeout_ns) {
+        shared_state->stop_exit_code = 124;
+        shared_state->stop_requested.store(1, std::memory_order_release);
         terminate_process(124);
     }
 }
@@ -39,10 +39,10 @@ void clear_process_rom() {
     std::memset(video_bios, 0, sizeof video_bios);
     const Adapter& a = adapter();
     if (a.fill_rom) a.fill_rom(video_bios, sizeof video_bios);
-    if (S->display.vesa) vesa_fill_rom(video_bios, sizeof video_bios);
+    if (shared_state->display.vesa) vesa_fill_rom(video_bios, sizeof video_bios);
 }
 
-uint64_t now_ns() { return machine_now(*S); }
+uint64_t now_ns() { return machine_now(*shared_state); }
 
 uint64_t machine_time_ns() {
     const uint64_t t = now_ns();
@@ -51,31 +51,31 @@ uint64_t machine_time_ns() {
 }
 
 void service(Poll kind) {
-    if (P.in_service) return;
-    P.in_service = true;
-    if (S->virtual_time && (kind == Poll::port || kind == Poll::keyboard || kind == Poll::clock))
-        set_virtual_now(S->virtual_now_ns + (kind == Poll::port ? port_step_ns : poll_step_ns));
-    if (kind == Poll::none) P.acted = true;
+    if (process_state.in_service) return;
+    process_state.in_service = true;
+    if (shared_state->virtual_time && (kind == Poll::port || kind == Poll::keyboard || kind == Poll::clock))
+        set_virtual_now(shared_state->virtual_now_ns + (kind == Poll::port ? port_step_ns : poll_step_ns));
+    if (kind == Poll::none) process_state.acted = true;
     check_stop();
-    if (P.interrupts_on && P.interrupt_depth == 0) {
+    if (process_state.interrupts_on && process_state.interrupt_depth == 0) {
         // Timer: one interrupt per elapsed period. After a long absence (the
         // host slept, or a child ran in real time) skip ahead instead of
         // firing a burst.
         uint64_t t = now_ns();
         uint64_t period = timer_period_ns();
-        if (t >= S->next_irq0_ns + 200 * period) S->next_irq0_ns = t - t % period;
-        while (t >= S->next_irq0_ns) {
-            S->next_irq0_ns += period;
-            P.in_service = false;
+        if (t >= shared_state->next_irq0_ns + 200 * period) shared_state->next_irq0_ns = t - t % period;
+        while (t >= shared_state->next_irq0_ns) {
+            shared_state->next_irq0_ns += period;
+            process_state.in_service = false;
             raise_interrupt(0x08);
-            P.in_service = true;
+            process_state.in_service = true;
             period = timer_period_ns();
         }
-        P.in_service = false;
+        process_state.in_service = false;
         deliver_scan_codes();
-        P.in_service = true;
+        process_state.in_service = true;
     }
-    P.in_service = false;
+    process_state.in_service = false;
 }
 
 void wait_until(uint64_t t) {
@@ -84,8 +84,9 @@ void wait_until(uint64_t t) {
         uint64_t n = now_ns();
         if (n >= t) return;
         uint64_t step_to = t;
-        if (P.interrupts_on && S->next_irq0_ns > n && S->next_irq0_ns < step_to) step_to = S->next_irq0_ns;
-        if (S->virtual_time) set_virtual_now(step_to);
+        if (process_state.interrupts_on && shared_state->next_irq0_ns > n && shared_state->next_irq0_ns < step_to)
+            step_to = shared_state->next_irq0_ns;
+        if (shared_state->virtual_time) set_virtual_now(step_to);
         else sleep_until(step_to);
     }
 }
@@ -93,15 +94,16 @@ void wait_until(uint64_t t) {
 // ---------------------------------------------------------------- memory map
 uint8_t* far_pointer(uint16_t segment, uint16_t offset) {
     uint32_t linear = uint32_t(segment) * 16 + offset;
-    if (linear >= 0x400 && linear < 0x500) return S->bda + (linear - 0x400);
+    if (linear >= 0x400 && linear < 0x500) return shared_state->bda + (linear - 0x400);
     if (linear < 0xA0000) return conventional_memory + linear;
     if (linear < 0xB0000) {
-        if (S->display.banked) return S->svga + S->display.window_base % svga_size + (linear - 0xA0000);
+        if (shared_state->display.banked)
+            return shared_state->svga + shared_state->display.window_base % svga_size + (linear - 0xA0000);
         if (!adapter().memory_at_a000) return empty_bus();
-        return S->vram + (linear - 0xA0000);
+        return shared_state->vram + (linear - 0xA0000);
     }
-    if (linear < 0xB8000) return S->mono_text + (linear - 0xB0000);
-    if (linear < 0xC0000) return S->colour_text + (linear - 0xB8000);
+    if (linear < 0xB8000) return shared_state->mono_text + (linear - 0xB0000);
+    if (linear < 0xC0000) return shared_state->colour_text + (linear - 0xB8000);
     if (linear < 0xC8000) return video_bios + (linear - 0xC0000);
     return empty_bus();
 }
@@ -109,7 +111,7 @@ uint8_t* far_pointer(uint16_t segment, uint16_t offset) {
 namespace {
 bool bus_has_memory(uint16_t segment, uint16_t offset) {
     const uint32_t linear = uint32_t(segment) * 16 + offset;
-    if (linear >= 0xA0000 && linear < 0xB0000) return S->display.banked || adapter().memory_at_a000;
+    if (linear >= 0xA0000 && linear < 0xB0000) return shared_state->display.banked || adapter().memory_at_a000;
     return linear < 0xC8000;
 }
 }  // namespace
@@ -124,9 +126,9 @@ void bus_write(uint16_t segment, uint16_t offset, uint8_t value) {
     if (bus_has_memory(segment, offset)) *far_pointer(segment, offset) = value;
 }
 
-uint8_t* text_memory() { return S->colour_text; }
-uint8_t* mono_text_memory() { return S->mono_text; }
+uint8_t* text_memory() { return shared_state->colour_text; }
+uint8_t* mono_text_memory() { return shared_state->mono_text; }
 uint8_t* video_memory() { return far_pointer(0xA000, 0); }
-uint8_t* bios_data() { return S->bda; }
+uint8_t* bios_data() { return shared_state->bda; }
 
 }  // namespace pc

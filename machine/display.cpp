@@ -19,7 +19,7 @@ const Adapter& adapter_of(const SharedState& s) {
     return *adapter_table[kind < display_kind_count ? kind : uint8_t(display_vga)];
 }
 
-const Adapter& adapter() { return adapter_of(*S); }
+const Adapter& adapter() { return adapter_of(*shared_state); }
 
 Display default_display() {
     Display d{};

@@ -78,7 +78,7 @@ int find_block(uint16_t segment) {
 
 void echo(uint8_t c) {
     tty_write(c);
-    if (S->headless) write_host_stream(1, reinterpret_cast<const char*>(&c), 1);
+    if (shared_state->headless) write_host_stream(1, reinterpret_cast<const char*>(&c), 1);
 }
 
 void control_c() {
@@ -125,8 +125,8 @@ uint16_t console_read(void* buffer, uint16_t count, uint16_t& got) {
     if (line_pos >= line_length) {
         line_length = line_pos = 0;
         for (;;) {
-            if (P.break_pending) {
-                P.break_pending = false;
+            if (process_state.break_pending) {
+                process_state.break_pending = false;
                 control_c();
             }
             uint16_t code = keyboard_read();
@@ -161,9 +161,9 @@ uint16_t console_read(void* buffer, uint16_t count, uint16_t& got) {
 }
 
 void dos_init_process(const char* tail) {
-    bool test = P.test_mode;
-    P = ProcessState{};
-    P.test_mode = test;
+    bool test = process_state.test_mode;
+    process_state = ProcessState{};
+    process_state.test_mode = test;
     std::memset(conventional(), 0, 0xA0000);
     clear_process_rom();
     init_vectors();
@@ -212,8 +212,8 @@ void terminate_process(int code) {
         run_exit_handlers();
     }
     close_all_files();
-    S->process[S->depth].exit_code = code;
-    if (P.test_mode) {
+    shared_state->process[shared_state->depth].exit_code = code;
+    if (process_state.test_mode) {
         terminating = false;
         throw ProgramExit{code};
     }
@@ -243,7 +243,7 @@ void dos_putchar(char c) {
     dos_write(1, &c, 1, done);
 }
 
-void dos_set_break_check(bool on) { P.dos_break_check = on; }
+void dos_set_break_check(bool on) { process_state.dos_break_check = on; }
 
 uint8_t dos_child_exit_code() { return child_exit_code; }
 void set_child_exit_code(uint8_t code) { child_exit_code = code; }
@@ -269,7 +269,7 @@ void std_out(const char* text) { std_stream(1, text, std::strlen(text)); }
 void std_err(const char* text) { std_stream(2, text, std::strlen(text)); }
 
 void headless_note(const char* line) {
-    if (!S->headless) return;
+    if (!shared_state->headless) return;
     write_host_stream(2, line, std::strlen(line));
     write_host_stream(2, "\n", 1);
 }
@@ -318,8 +318,8 @@ uint16_t int21_dos(Registers& r) {
     }
     case 0x30: r.ax = 0x0005; r.bx = 0; return flag_interrupt;
     case 0x33:
-        if (al == 0) r.dx = word(high(r.dx), P.dos_break_check);
-        else if (al == 1) P.dos_break_check = low(r.dx) != 0;
+        if (al == 0) r.dx = word(high(r.dx), process_state.dos_break_check);
+        else if (al == 1) process_state.dos_break_check = low(r.dx) != 0;
         return flag_interrupt;
     case 0x35: {
         uint32_t v = get_vector(al);

@@ -69,7 +69,7 @@ uint16_t dos_write(uint16_t handle, const void* buffer, uint16_t count, uint16_t
     if (handle == 1 || handle == 2) {
         const char* p = static_cast<const char*>(buffer);
         for (uint16_t i = 0; i < count; ++i) tty_write(uint8_t(p[i]));
-        if (S->headless) write_host_stream(handle, p, count);
+        if (shared_state->headless) write_host_stream(handle, p, count);
         done = count;
         return 0;
     }

@@ -132,7 +132,7 @@ uint16_t open_dos_name(const char* name, int flags, int& fd, struct stat& st) {
     if (n.empty()) return file_not_found;
     if (system_drive && !is_system_program(n)) return n.find('/') == std::string::npos ? file_not_found : path_not_found;
 
-    int root = open(system_drive ? S->system_dir : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int root = open(system_drive ? shared_state->system_dir : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (root < 0) return path_not_found;
     std::string relative;  // the components found so far, joined by '/'
     size_t pos = 0;

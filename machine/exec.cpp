@@ -51,23 +51,23 @@ uint16_t dos_exec(const char* name, const char* tail) {
     struct stat st;
     if (uint16_t e = open_dos_name(name, O_RDONLY, fd, st)) return e;
     uint16_t error = check_open_program(fd, st);
-    if (!error && S->depth + 1 >= max_depth) error = 8;
+    if (!error && shared_state->depth + 1 >= max_depth) error = 8;
     if (error) {
         ::close(fd);
         return error;
     }
 
-    ProcessSlot& child = S->process[S->depth + 1];
+    ProcessSlot& child = shared_state->process[shared_state->depth + 1];
     std::memset(&child, 0, sizeof child);
     std::snprintf(child.name, sizeof child.name, "%s", name);
     std::snprintf(child.tail, sizeof child.tail, "%s", tail ? tail : "");
-    ++S->depth;
+    ++shared_state->depth;
     std::fflush(nullptr);
     pid_t pid = fork();
     if (pid < 0) {
         int fork_error = errno;
         ::close(fd);
-        --S->depth;
+        --shared_state->depth;
         return (fork_error == ENOMEM || fork_error == EAGAIN) ? 8 : 5;
     }
     if (pid == 0) {
@@ -91,9 +91,9 @@ uint16_t dos_exec(const char* name, const char* tail) {
         int n = std::snprintf(msg, sizeof msg, "pcrun: %s ended by signal %d (%s)\n", name, sig, strsignal(sig));
         write_host_stream(2, msg, size_t(n));
     }
-    --S->depth;
+    --shared_state->depth;
     set_child_exit_code(uint8_t(code));
-    S->retrace_spin_valid = 0;
+    shared_state->retrace_spin_valid = 0;
     service();
     return 0;
 }

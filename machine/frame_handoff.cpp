@@ -16,14 +16,14 @@ namespace {
 constexpr int64_t longest_wait_ns = 250'000'000;  // then look at the stop request and the host again
 
 void hand_frames_until(uint64_t t) {
-    FrameHandoff& f = S->frames;
+    FrameHandoff& f = shared_state->frames;
     while (f.due_ns <= t) {
         if (!f.active.load(std::memory_order_acquire)) {
             f.due_ns = UINT64_MAX;
             return;
         }
         const uint64_t at = f.due_ns;
-        if (at > S->virtual_now_ns) S->virtual_now_ns = at;
+        if (at > shared_state->virtual_now_ns) shared_state->virtual_now_ns = at;
         f.at_ns = at;
         const uint32_t n = f.handed.load(std::memory_order_relaxed) + 1;
         f.handed.store(n, std::memory_order_release);
@@ -31,19 +31,19 @@ void hand_frames_until(uint64_t t) {
         for (;;) {
             const uint32_t seen = f.taken.load(std::memory_order_acquire);
             if (seen == n || !f.active.load(std::memory_order_acquire) ||
-                S->stop_requested.load(std::memory_order_acquire))
+                shared_state->stop_requested.load(std::memory_order_acquire))
                 break;
             wait_for_wake(f.taken, seen, host_clock_ns() + longest_wait_ns);
         }
-        f.due_ns = next_picture_start(at, vga_frame_lines(S->bda[bda::video_mode]));
+        f.due_ns = next_picture_start(at, vga_frame_lines(shared_state->bda[bda::video_mode]));
     }
 }
 
 }  // namespace
 
 void set_virtual_now(uint64_t t) {
-    if (t >= S->frames.due_ns) hand_frames_until(t);
-    S->virtual_now_ns = t;
+    if (t >= shared_state->frames.due_ns) hand_frames_until(t);
+    shared_state->virtual_now_ns = t;
 }
 
 // ------------------------------------------------------------ host side

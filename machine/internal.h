@@ -14,7 +14,7 @@
 
 namespace pc {
 
-extern SharedState* S;  // the machine this process runs on
+extern SharedState* shared_state;  // the machine this process runs on
 
 // Why the machine is being called. A port access or a look at the keyboard
 // or the clock advances virtual time; `look` is any other call that only
@@ -76,7 +76,7 @@ struct ProcessState {
     bool acted = true;             // did something but look since the last empty keyboard look
     uint64_t watch_change_ns = UINT64_MAX;  // earliest change of a watched value since then
 };
-extern ProcessState P;
+extern ProcessState process_state;
 
 // Exits of the in-process test machine.
 struct ProgramExit {

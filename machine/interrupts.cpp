@@ -47,17 +47,17 @@ uint32_t default_vector(uint8_t n) {
 // register interface (hardware interrupts and chaining).
 void dispatch(uint32_t address) {
     uint16_t seg = uint16_t(address >> 16), off = uint16_t(address);
-    bool was_on = P.interrupts_on;
-    P.interrupts_on = false;  // an interrupt enters with IF clear
-    ++P.interrupt_depth;
+    bool was_on = process_state.interrupts_on;
+    process_state.interrupts_on = false;  // an interrupt enters with IF clear
+    ++process_state.interrupt_depth;
     if (seg == program_segment && off % 16 == 0 && off / 16 < handler_count) {
         handlers[off / 16]();
     } else if (seg == bios_segment) {
         if (off == timer_offset) bios_timer_tick();
         else if (off == keyboard_offset) bios_keyboard_irq();
     }
-    --P.interrupt_depth;
-    P.interrupts_on = was_on;
+    --process_state.interrupt_depth;
+    process_state.interrupts_on = was_on;
 }
 
 }  // namespace
@@ -109,23 +109,23 @@ uint16_t far_call(uint32_t address, const Registers& in, Registers& out) {
 
 const Registers& far_call_registers() { return far_call_regs; }
 
-void disable_interrupts() { P.interrupts_on = false; }
+void disable_interrupts() { process_state.interrupts_on = false; }
 
 void enable_interrupts() {
-    P.interrupts_on = true;
+    process_state.interrupts_on = true;
     service(Poll::look);
 }
 
-bool interrupts_enabled() { return P.interrupts_on; }
+bool interrupts_enabled() { return process_state.interrupts_on; }
 
 void bios_timer_tick() {
     uint32_t ticks;
-    std::memcpy(&ticks, S->bda + bda::timer_ticks, 4);
+    std::memcpy(&ticks, shared_state->bda + bda::timer_ticks, 4);
     if (++ticks >= 0x1800B0) {
         ticks = 0;
-        S->bda[bda::timer_midnight] = 1;
+        shared_state->bda[bda::timer_midnight] = 1;
     }
-    std::memcpy(S->bda + bda::timer_ticks, &ticks, 4);
+    std::memcpy(shared_state->bda + bda::timer_ticks, &ticks, 4);
     raise_interrupt(0x1C);
 }
 

@@ -33,14 +33,14 @@ uint8_t override_char = 0;
 ScanEntry local_queue[64];
 int local_head = 0, local_count = 0;
 
-uint8_t& shift_flags() { return S->bda[bda::shift_flags]; }
+uint8_t& shift_flags() { return shared_state->bda[bda::shift_flags]; }
 
 uint16_t buffer_word(uint16_t offset) {
     uint16_t w;
-    std::memcpy(&w, S->bda + offset, 2);
+    std::memcpy(&w, shared_state->bda + offset, 2);
     return w;
 }
-void set_buffer_word(uint16_t offset, uint16_t w) { std::memcpy(S->bda + offset, &w, 2); }
+void set_buffer_word(uint16_t offset, uint16_t w) { std::memcpy(shared_state->bda + offset, &w, 2); }
 
 uint16_t next_slot(uint16_t p) { return p + 2 >= bda::key_buffer_stop ? uint16_t(bda::key_buffer) : uint16_t(p + 2); }
 
@@ -126,8 +126,8 @@ uint16_t key_code(uint8_t scan, bool extended) {
 void ctrl_break() {
     keyboard_flush();
     kbd_buffer_put(0x0000);
-    S->bda[bda::break_flag] |= 0x80;
-    P.break_pending = true;
+    shared_state->bda[bda::break_flag] |= 0x80;
+    process_state.break_pending = true;
     raise_interrupt(0x1B);
 }
 
@@ -151,7 +151,7 @@ bool kbd_buffer_get(uint16_t& code, bool remove) {
 }
 
 void bios_keyboard_irq() {
-    uint8_t sc = S->port60;
+    uint8_t sc = shared_state->port60;
     if (sc == 0xE0) {
         after_e0 = true;
         return;
@@ -200,23 +200,23 @@ void press_scan_sequence(const uint8_t* scans, int n, uint8_t character) {
 }
 
 void deliver_scan_codes() {
-    while (P.interrupts_on && P.interrupt_depth == 0) {
+    while (process_state.interrupts_on && process_state.interrupt_depth == 0) {
         ScanEntry e;
         if (local_count) {
             e = local_queue[local_head];
             local_head = (local_head + 1) % 64;
             --local_count;
-        } else if (!S->scan_queue.pop(e)) {
+        } else if (!shared_state->scan_queue.pop(e)) {
             return;
         }
-        S->port60 = e.scan;
+        shared_state->port60 = e.scan;
         override_char = e.character;
         raise_interrupt(0x09);
         override_char = 0;
     }
 }
 
-bool scan_codes_waiting() { return local_count > 0 || !S->scan_queue.empty(); }
+bool scan_codes_waiting() { return local_count > 0 || !shared_state->scan_queue.empty(); }
 
 // ---------------------------------------------------------------- INT 16h
 bool keyboard_peek(uint16_t& code) {
@@ -224,7 +224,7 @@ bool keyboard_peek(uint16_t& code) {
     if (kbd_buffer_get(code, false)) return true;
     script_look();
     if (kbd_buffer_get(code, false)) return true;
-    if (!S->virtual_time) idle_look();
+    if (!shared_state->virtual_time) idle_look();
     return false;
 }
 
@@ -241,11 +241,12 @@ uint16_t keyboard_read() {
             log_key_read(code);
             return code;
         }
-        if (S->virtual_time) {
+        if (shared_state->virtual_time) {
             // Nothing can come but through time: step to the next event.
-            uint64_t next = S->next_irq0_ns;
-            if (S->script.active && S->script.wait_until_ns > now_ns() && S->script.wait_until_ns < next)
-                next = S->script.wait_until_ns;
+            uint64_t next = shared_state->next_irq0_ns;
+            if (shared_state->script.active && shared_state->script.wait_until_ns > now_ns() &&
+                shared_state->script.wait_until_ns < next)
+                next = shared_state->script.wait_until_ns;
             if (next > now_ns()) set_virtual_now(next);
         } else {
             idle_wait();
@@ -257,8 +258,8 @@ void keyboard_flush() { set_buffer_word(bda::key_buffer_head, buffer_word(bda::k
 
 void keyboard_set_rate(uint8_t delay, uint8_t rate) {
     service();
-    S->keyboard_rate_delay = delay;
-    S->keyboard_rate_rate = rate;
+    shared_state->keyboard_rate_delay = delay;
+    shared_state->keyboard_rate_rate = rate;
 }
 
 uint8_t keyboard_shift_flags() {
@@ -300,8 +301,8 @@ namespace {
 // The keyboard controller: 60h the last scan code presented, 64h the status
 // (bit 0: output buffer full while keys wait in its queue).
 uint8_t keyboard_controller_read(uint16_t port) {
-    if (port == 0x60) return S->port60;
-    return S->scan_queue.empty() ? 0x1C : 0x1D;
+    if (port == 0x60) return shared_state->port60;
+    return shared_state->scan_queue.empty() ? 0x1C : 0x1D;
 }
 }  // namespace
 

@@ -74,7 +74,8 @@ void press_char(uint8_t c) {
 // Runs a braced directive; returns true when it pressed a key or began a wait.
 bool directive(const std::string& body) {
     if (body.rfind("wait ", 0) == 0) {
-        S->script.wait_until_ns = now_ns() + uint64_t(std::strtoull(body.c_str() + 5, nullptr, 10)) * 1'000'000;
+        shared_state->script.wait_until_ns =
+            now_ns() + uint64_t(std::strtoull(body.c_str() + 5, nullptr, 10)) * 1'000'000;
         return true;
     }
     if (body.rfind("snap ", 0) == 0) {
@@ -99,7 +100,7 @@ bool directive(const std::string& body) {
 }  // namespace
 
 void script_look() {
-    KeyScript& k = S->script;
+    KeyScript& k = shared_state->script;
     while (k.active) {
         if (k.wait_until_ns > now_ns()) return;
         k.wait_until_ns = 0;

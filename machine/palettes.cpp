@@ -68,9 +68,9 @@ void load_default_dac(uint8_t mode) {
         for (int i = 0; i < 64; ++i) ega_colour(i, rgb[i]);
     }
     for (int i = 0; i < 256; ++i) dac_set(uint8_t(i), rgb[i][0], rgb[i][1], rgb[i][2]);
-    S->dac.pel_mask = 0xFF;
-    S->dac.write_index = S->dac.read_index = 0;
-    S->dac.write_component = S->dac.read_component = 0;
+    shared_state->dac.pel_mask = 0xFF;
+    shared_state->dac.write_index = shared_state->dac.read_index = 0;
+    shared_state->dac.write_component = shared_state->dac.read_component = 0;
 }
 
 }  // namespace pc

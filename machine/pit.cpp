@@ -14,8 +14,8 @@ constexpr double pit_hz = 1193182.0;
 uint32_t divisor(const PitChannel& c) { return c.reload ? c.reload : 65536u; }
 
 uint16_t current_count(int n) {
-    const PitChannel& c = S->pit.ch[n];
-    uint64_t elapsed = now_ns() - S->pit.ch0_epoch_ns;
+    const PitChannel& c = shared_state->pit.ch[n];
+    uint64_t elapsed = now_ns() - shared_state->pit.ch0_epoch_ns;
     uint64_t counts = uint64_t(double(elapsed) * pit_hz / 1e9);
     uint32_t d = divisor(c);
     return uint16_t(d - counts % d);
@@ -23,18 +23,18 @@ uint16_t current_count(int n) {
 
 }  // namespace
 
-uint64_t timer_period_ns() { return uint64_t(double(divisor(S->pit.ch[0])) * 1e9 / pit_hz); }
+uint64_t timer_period_ns() { return uint64_t(double(divisor(shared_state->pit.ch[0])) * 1e9 / pit_hz); }
 
 void schedule_timer_from_now() {
-    S->pit.ch0_epoch_ns = now_ns();
-    S->next_irq0_ns = S->pit.ch0_epoch_ns + timer_period_ns();
+    shared_state->pit.ch0_epoch_ns = now_ns();
+    shared_state->next_irq0_ns = shared_state->pit.ch0_epoch_ns + timer_period_ns();
 }
 
 void pit_write(uint16_t port, uint8_t value) {
     if (port == 0x43) {
         int n = value >> 6;
         if (n == 3) return;  // read-back command: not needed
-        PitChannel& c = S->pit.ch[n];
+        PitChannel& c = shared_state->pit.ch[n];
         int access = (value >> 4) & 3;
         if (access == 0) {
             c.latched = 1;
@@ -49,7 +49,7 @@ void pit_write(uint16_t port, uint8_t value) {
         return;
     }
     int n = port - 0x40;
-    PitChannel& c = S->pit.ch[n];
+    PitChannel& c = shared_state->pit.ch[n];
     bool complete = true;
     if (c.access == 1) {
         c.reload = value;
@@ -71,7 +71,7 @@ void pit_write(uint16_t port, uint8_t value) {
 uint8_t pit_read(uint16_t port) {
     int n = port - 0x40;
     if (n < 0 || n > 2) return 0xFF;
-    PitChannel& c = S->pit.ch[n];
+    PitChannel& c = shared_state->pit.ch[n];
     uint16_t v = c.latched ? c.latch_value : current_count(n);
     watch_until(now_ns() + 1'000);  // the counter moves on every 838 ns
     uint8_t result;
@@ -93,15 +93,15 @@ uint8_t pit_read(uint16_t port) {
 }
 
 void speaker_update() {
-    bool on = (S->port61 & 3) == 3;
-    uint32_t hz = on ? uint32_t(pit_hz / divisor(S->pit.ch[2]) + 0.5) : 0;
-    if (hz == S->speaker_hz_now.load(std::memory_order_relaxed)) return;
-    S->speaker_hz_now.store(hz, std::memory_order_release);
-    if (!S->record_audio) return;
+    bool on = (shared_state->port61 & 3) == 3;
+    uint32_t hz = on ? uint32_t(pit_hz / divisor(shared_state->pit.ch[2]) + 0.5) : 0;
+    if (hz == shared_state->speaker_hz_now.load(std::memory_order_relaxed)) return;
+    shared_state->speaker_hz_now.store(hz, std::memory_order_release);
+    if (!shared_state->record_audio) return;
     AudioEvent e{now_ns(), hz, audio_speaker};
     // The host drains the ring as the run goes; wait for room rather than
     // lose an event.
-    for (int tries = 0; !S->audio_events.push(e) && tries < 5000; ++tries) {
+    for (int tries = 0; !shared_state->audio_events.push(e) && tries < 5000; ++tries) {
         struct timespec ts{0, 1'000'000};
         nanosleep(&ts, nullptr);
     }

@@ -29,13 +29,13 @@ void build_port_table() {
     register_keyboard_controller_ports();
     register_interrupt_controller_ports();
     adapter().register_ports();
-    port_table_for = S;
-    port_table_kind = S->display.kind;
+    port_table_for = shared_state;
+    port_table_kind = shared_state->display.kind;
 }
 
 const PortEntry& entry(uint16_t port) {
     static const PortEntry none{nullptr, nullptr};
-    if (port_table_for != S || port_table_kind != S->display.kind) build_port_table();
+    if (port_table_for != shared_state || port_table_kind != shared_state->display.kind) build_port_table();
     return port < port_count ? port_table[port] : none;
 }
 
@@ -62,16 +62,16 @@ uint8_t inb(uint16_t port) {
         if (port_read_answer(port, v)) return v;
     }
     // Only back-to-back reads of the status register are a spin on it.
-    if (!is_input_status(port)) S->retrace_spin_valid = 0;
+    if (!is_input_status(port)) shared_state->retrace_spin_valid = 0;
     const PortEntry& e = entry(port);
     return e.read ? e.read(port) : 0xFF;
 }
 
 void outb(uint16_t port, uint8_t value) {
     service(Poll::port);
-    P.acted = true;
+    process_state.acted = true;
     if (port_write_watch) port_write_watch(port, value);
-    S->retrace_spin_valid = 0;
+    shared_state->retrace_spin_valid = 0;
     const PortEntry& e = entry(port);
     if (e.write) e.write(port, value);
 }

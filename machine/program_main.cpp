@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: the machine could not be joined\n", argv[0]);
         return 1;
     }
-    pc::dos_init_process(pc::S->process[pc::S->depth].tail);
+    pc::dos_init_process(pc::shared_state->process[pc::shared_state->depth].tail);
     int code = dos_main();
     pc::terminate_process(code);
 }

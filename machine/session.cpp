@@ -40,67 +40,67 @@ SharedState* create_machine(const RunConfig& config, int& fd) {
     if (ftruncate(fd, sizeof(SharedState)) != 0) return nullptr;
     void* mem = mmap(nullptr, sizeof(SharedState), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (mem == MAP_FAILED) return nullptr;
-    S = new (mem) SharedState{};
-    S->magic = state_magic;
-    S->dac_log_fd = -1;
-    S->version = state_version;
-    S->headless = config.headless;
-    S->virtual_time = config.virtual_time;
+    shared_state = new (mem) SharedState{};
+    shared_state->magic = state_magic;
+    shared_state->dac_log_fd = -1;
+    shared_state->version = state_version;
+    shared_state->headless = config.headless;
+    shared_state->virtual_time = config.virtual_time;
     const DosDate date = valid_dos_date(config.date) ? config.date
                          : config.virtual_time        ? fixed_dos_date
                                                       : host_dos_date();
-    S->date_year = date.year;
-    S->date_month = date.month;
-    S->date_day = date.day;
-    S->record_audio = config.record_audio;
-    std::snprintf(S->system_dir, sizeof S->system_dir, "%s", config.system_dir.c_str());
-    S->real_base_ns = host_clock_ns();
-    S->timeout_ns = config.timeout_ns;
-    for (PitChannel& c : S->pit.ch) {
+    shared_state->date_year = date.year;
+    shared_state->date_month = date.month;
+    shared_state->date_day = date.day;
+    shared_state->record_audio = config.record_audio;
+    std::snprintf(shared_state->system_dir, sizeof shared_state->system_dir, "%s", config.system_dir.c_str());
+    shared_state->real_base_ns = host_clock_ns();
+    shared_state->timeout_ns = config.timeout_ns;
+    for (PitChannel& c : shared_state->pit.ch) {
         c.access = 3;
         c.mode = 3;
     }
-    S->vga.scan_lines_400 = 2;
-    S->sound_card = config.sound_card;
-    S->display = config.display;
-    uint8_t* b = S->bda;
+    shared_state->vga.scan_lines_400 = 2;
+    shared_state->sound_card = config.sound_card;
+    shared_state->display = config.display;
+    uint8_t* b = shared_state->bda;
     put16(b + bda::equipment_list, 0x0021);
     put16(b + bda::memory_kb, 640);
     put16(b + bda::key_buffer_head, bda::key_buffer);
     put16(b + bda::key_buffer_tail, bda::key_buffer);
     put16(b + bda::key_buffer_start, bda::key_buffer);
     put16(b + bda::key_buffer_end, bda::key_buffer_stop);
-    S->bda[bda::shift_flags] = 0x20;  // Num Lock on, as most BIOSes start
+    shared_state->bda[bda::shift_flags] = 0x20;  // Num Lock on, as most BIOSes start
     int seconds = config.clock_seconds >= 0 ? config.clock_seconds : host_time_of_day();
     // Rounded up, so that reading the clock back gives the second set.
     uint64_t ticks = (uint64_t(seconds) * 1193182 + 65535) / 65536;
     bios_set_ticks(uint32_t(ticks));
 
-    bool saved = P.interrupts_on;
-    P.interrupts_on = false;
+    bool saved = process_state.interrupts_on;
+    process_state.interrupts_on = false;
     video_set_mode(adapter().monochrome ? 7 : 3);
-    P.interrupts_on = saved;
-    S->dac_log_fd = config.dac_log_fd;  // from here on, not the machine's own start
+    process_state.interrupts_on = saved;
+    shared_state->dac_log_fd = config.dac_log_fd;  // from here on, not the machine's own start
     if (config.text_screen.size() >= 4000) {
-        std::memcpy(S->colour_text, config.text_screen.data(), 4000);
-        S->bda[bda::cursor_column] = 0;
-        S->bda[bda::cursor_row] = 24;
+        std::memcpy(shared_state->colour_text, config.text_screen.data(), 4000);
+        shared_state->bda[bda::cursor_column] = 0;
+        shared_state->bda[bda::cursor_row] = 24;
         sync_cursor_registers();
     }
     size_t n = std::min(config.keys.size(), script_capacity);
-    std::memcpy(S->script.text, config.keys.data(), n);
-    S->script.length = uint32_t(n);
-    S->script.active = n > 0;
+    std::memcpy(shared_state->script.text, config.keys.data(), n);
+    shared_state->script.length = uint32_t(n);
+    shared_state->script.active = n > 0;
     schedule_timer_from_now();
-    return S;
+    return shared_state;
 }
 
 SharedState* attach_machine(int fd) {
     void* mem = mmap(nullptr, sizeof(SharedState), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (mem == MAP_FAILED) return nullptr;
-    S = static_cast<SharedState*>(mem);
-    if (S->magic != state_magic || S->version != state_version) return nullptr;
-    return S;
+    shared_state = static_cast<SharedState*>(mem);
+    if (shared_state->magic != state_magic || shared_state->version != state_version) return nullptr;
+    return shared_state;
 }
 
 pid_t start_first_program(SharedState* state, int fd, const std::string& host_path, const std::string& tail) {

@@ -15,7 +15,7 @@ namespace {
 [[noreturn]] void stop_run(const std::string& failure) {
     const std::string line = "pcrun: " + failure + "\n";
     write_host_stream(2, line.data(), line.size());
-    request_stop(*S, 1);
+    request_stop(*shared_state, 1);
     terminate_process(1);
 }
 
@@ -23,14 +23,14 @@ namespace {
 
 void write_snapshot(const std::string& path) {
     Frame frame;
-    render_screen(*S, now_ns(), frame);
+    render_screen(*shared_state, now_ns(), frame);
     std::string failure;
     if (!write_png(path, frame, failure)) stop_run(failure);
 }
 
 void write_text_dump(const std::string& path) {
     std::string failure;
-    if (!write_text_dump(path, *S, failure)) stop_run(failure);
+    if (!write_text_dump(path, *shared_state, failure)) stop_run(failure);
 }
 
 }  // namespace pc

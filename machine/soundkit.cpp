@@ -26,11 +26,11 @@ struct Kit {
 Kit kit;
 
 void push_music_event(uint32_t kind) {
-    if (!S->record_audio) return;
+    if (!shared_state->record_audio) return;
     AudioEvent e{now_ns(), 0, kind};
     // The host drains the ring as the run goes; wait for room rather than
     // lose an event.
-    for (int tries = 0; !S->audio_events.push(e) && tries < 5000; ++tries) {
+    for (int tries = 0; !shared_state->audio_events.push(e) && tries < 5000; ++tries) {
         struct timespec ts{0, 1'000'000};
         nanosleep(&ts, nullptr);
     }
@@ -39,7 +39,7 @@ void push_music_event(uint32_t kind) {
 void stop_music() {
     if (!kit.playing) return;
     kit.playing = false;
-    S->music.playing.store(0, std::memory_order_release);
+    shared_state->music.playing.store(0, std::memory_order_release);
     push_music_event(audio_music_stop);
 }
 
@@ -238,7 +238,7 @@ uint16_t snd_load_driver(const char* file, uint32_t offset, uint16_t /*mix_rate_
         return 10;
     const uint8_t driver_card = image[sound_driver_id_length];
     if (driver_card < card_gus || driver_card > card_pas) return 10;
-    const uint16_t code = find_card(driver_card, S->sound_card, base, irq, dma);
+    const uint16_t code = find_card(driver_card, shared_state->sound_card, base, irq, dma);
     if (code == 0) kit.driver = true;
     return code;
 }
@@ -262,7 +262,7 @@ uint16_t snd_load_module(uint16_t dos_handle, uint32_t offset, uint16_t& ems_fla
     kit.module = false;
     ems_flag = 0;  // there is no expanded memory: the samples stay in conventional memory
     std::memset(module_header, 0, module_header_size);
-    S->music.size = 0;
+    shared_state->music.size = 0;
     uint32_t position = 0;
     if (dos_seek(dos_handle, 0, int32_t(offset), position) != 0) return 1;
     uint32_t size = 0;
@@ -277,16 +277,16 @@ uint16_t snd_load_module(uint16_t dos_handle, uint32_t offset, uint16_t& ems_fla
         }
         uint16_t got = 0;
         const uint16_t want = uint16_t(room < 32768 ? room : 32768);
-        if (dos_read(dos_handle, S->music.data + size, want, got) != 0) return 1;
+        if (dos_read(dos_handle, shared_state->music.data + size, want, got) != 0) return 1;
         if (got == 0) break;
         size += got;
     }
-    const uint16_t code = check_module(S->music.data, size, module_header);
+    const uint16_t code = check_module(shared_state->music.data, size, module_header);
     if (code != 0) {
         std::memset(module_header, 0, module_header_size);
         return code;
     }
-    S->music.size = size;
+    shared_state->music.size = size;
     kit.module = true;
     return 0;
 }
@@ -304,8 +304,8 @@ void snd_play_module() {
     // Nothing is heard without a card, a module and channels to mix it on.
     if (!kit.driver || !kit.module || !kit.mixer || kit.channels == 0) return;
     kit.playing = true;
-    S->music.serial.fetch_add(1, std::memory_order_release);
-    S->music.playing.store(1, std::memory_order_release);
+    shared_state->music.serial.fetch_add(1, std::memory_order_release);
+    shared_state->music.playing.store(1, std::memory_order_release);
     push_music_event(audio_music_start);
 }
 

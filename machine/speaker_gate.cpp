@@ -7,10 +7,10 @@ namespace pc {
 
 namespace {
 
-uint8_t speaker_gate_read(uint16_t) { return uint8_t(S->port61 | ((now_ns() / 15'085) & 1 ? 0x10 : 0)); }
+uint8_t speaker_gate_read(uint16_t) { return uint8_t(shared_state->port61 | ((now_ns() / 15'085) & 1 ? 0x10 : 0)); }
 
 void speaker_gate_write(uint16_t, uint8_t value) {
-    S->port61 = value & 0x0F;
+    shared_state->port61 = value & 0x0F;
     speaker_update();
 }
 

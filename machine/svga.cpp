@@ -11,20 +11,20 @@ namespace pc {
 
 void svga_set_banked_mode(uint8_t bios_mode, uint16_t width, uint16_t height, uint16_t pitch, bool keep) {
     video_set_mode(0x13 | (keep ? 0x80 : 0));  // the VGA's registers, DAC and palette for 256 colours
-    Display& d = S->display;
-    S->bda[bda::video_mode] = bios_mode;
+    Display& d = shared_state->display;
+    shared_state->bda[bda::video_mode] = bios_mode;
     d.banked = 1;
     d.banked_width = width;
     d.banked_height = height;
     d.banked_pitch = pitch;
     d.window_base = 0;
     d.vbe_window = 0;
-    S->bda[bda::screen_columns] = uint8_t(width / 8);
-    S->bda[bda::last_row] = uint8_t(height / 16 - 1);
-    if (!keep) std::memset(S->svga, 0, sizeof S->svga);
+    shared_state->bda[bda::screen_columns] = uint8_t(width / 8);
+    shared_state->bda[bda::last_row] = uint8_t(height / 16 - 1);
+    if (!keep) std::memset(shared_state->svga, 0, sizeof shared_state->svga);
 }
 
-void svga_set_window(uint32_t offset) { S->display.window_base = offset % svga_size; }
+void svga_set_window(uint32_t offset) { shared_state->display.window_base = offset % svga_size; }
 
 bool svga_view(const SharedState& s, uint64_t, Frame& f) {
     if (!read_once(s.display.banked)) return false;

@@ -41,7 +41,7 @@ Machine::Machine(const Options& options) : impl_(new Impl) {
     config.display.vbe_no_winfunc = options.vbe_no_winfunc;
     const char* system = std::getenv("PCMACHINE_SYSTEM_DIR");
     config.system_dir = system ? system : BUILD_DIR;
-    P = ProcessState{};
+    process_state = ProcessState{};
     impl_->state = create_machine(config, impl_->fd);
     if (!impl_->state) {
         std::perror("test machine");
@@ -55,7 +55,7 @@ Machine::Machine(const Options& options) : impl_(new Impl) {
         if (getcwd(buf, sizeof buf)) impl_->old_dir = buf;
         if (chdir(options.directory.c_str()) != 0) std::perror(options.directory.c_str());
     }
-    P.test_mode = true;
+    process_state.test_mode = true;
     captured_output = &impl_->output;
     dos_init_process("");
     if (options.start_mode != 3 && !adapter().monochrome) video_set_mode(options.start_mode);
@@ -71,13 +71,14 @@ Machine::~Machine() {
     if (!impl_->old_dir.empty() && chdir(impl_->old_dir.c_str()) != 0) std::perror("chdir");
     munmap(impl_->state, sizeof(SharedState));
     close(impl_->fd);
-    S = nullptr;
+    shared_state = nullptr;
     delete impl_;
 }
 
 int Machine::run(const std::function<int()>& program, const std::string& tail) {
-    S = impl_->state;
-    std::snprintf(S->process[S->depth].tail, sizeof S->process[0].tail, "%s", tail.c_str());
+    shared_state = impl_->state;
+    std::snprintf(shared_state->process[shared_state->depth].tail, sizeof shared_state->process[0].tail, "%s",
+                  tail.c_str());
     dos_init_process(tail.c_str());
     try {
         int code = program();

@@ -22,11 +22,13 @@ struct VbeMode {
 constexpr VbeMode vbe_modes[] = {{0x100, 640, 400}, {0x101, 640, 480}, {0x103, 800, 600}, {0x105, 1024, 768}};
 
 // A line is at least as long as the mode is wide.
-uint16_t pitch_of(const VbeMode& m) { return S->display.vbe_pitch > m.width ? S->display.vbe_pitch : m.width; }
+uint16_t pitch_of(const VbeMode& m) {
+    return shared_state->display.vbe_pitch > m.width ? shared_state->display.vbe_pitch : m.width;
+}
 
 // A mode of the run's list whose lines fit in the memory.
 const VbeMode* offered(uint16_t number) {
-    const Display& d = S->display;
+    const Display& d = shared_state->display;
     for (int i = 0; i < d.vbe_mode_count && i < max_vbe_modes; ++i)
         if (d.vbe_modes[i] == number)
             for (const VbeMode& m : vbe_modes)
@@ -51,7 +53,7 @@ void controller_information(uint8_t* block) {
 }
 
 void mode_information(const VbeMode& m, uint8_t* block) {
-    const Display& d = S->display;
+    const Display& d = shared_state->display;
     std::memset(block, 0, 256);
     put16(block + 0x00, 0x001B);  // supported, extended information, colour, graphics
     block[0x02] = 0x07;           // window A: there, readable, writable
@@ -78,7 +80,7 @@ void mode_information(const VbeMode& m, uint8_t* block) {
 
 // Window A at `position` granularity units; B does not exist.
 uint16_t set_window(Registers& r) {
-    Display& d = S->display;
+    Display& d = shared_state->display;
     if (low(r.bx) != 0) return vbe_failed;
     if (high(r.bx) == 1) {
         r.dx = d.vbe_window;
@@ -94,7 +96,7 @@ uint16_t set_window(Registers& r) {
 void vesa_fill_rom(uint8_t* rom, uint32_t size) {
     if (size < 0x400) return;
     std::memcpy(rom + oem_string_offset, "PC MACHINE VBE", 15);
-    const Display& d = S->display;
+    const Display& d = shared_state->display;
     uint8_t* list = rom + mode_list_offset;
     int n = 0;
     for (int i = 0; i < d.vbe_mode_count && i < max_vbe_modes; ++i)
@@ -129,7 +131,7 @@ uint16_t int10_vesa(Registers& r) {
         break;
     }
     case 0x03:
-        r.bx = S->display.banked ? 0x101 : S->bda[bda::video_mode];
+        r.bx = shared_state->display.banked ? 0x101 : shared_state->bda[bda::video_mode];
         r.ax = vbe_ok;
         break;
     case 0x05:
@@ -140,7 +142,7 @@ uint16_t int10_vesa(Registers& r) {
 }
 
 bool vesa_far_call(uint32_t address, Registers& r) {
-    const Display& d = S->display;
+    const Display& d = shared_state->display;
     if (!d.vesa || d.vbe_no_winfunc || address != (uint32_t(rom_segment) << 16 | window_function_offset)) return false;
     set_window(r);  // the window function leaves AX as it was
     return true;

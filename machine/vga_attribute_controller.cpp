@@ -10,14 +10,14 @@ namespace {
 
 void attribute_write(uint16_t port, uint8_t value) {
     if (port != 0x3C0) return;
-    Vga& v = S->vga;
+    Vga& v = shared_state->vga;
     if (!v.attr_flipflop) v.attr_index = value & 0x3F;
     else if ((v.attr_index & 0x1F) < 0x15) v.attr[v.attr_index & 0x1F] = value;
     v.attr_flipflop ^= 1;
 }
 
 uint8_t attribute_read(uint16_t port) {
-    const Vga& v = S->vga;
+    const Vga& v = shared_state->vga;
     return port == 0x3C0 ? v.attr_index : v.attr[v.attr_index & 0x1F];
 }
 

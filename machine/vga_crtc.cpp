@@ -10,7 +10,7 @@ namespace {
 bool is_index_port(uint16_t port) { return port == 0x3B4 || port == 0x3D4; }
 
 void crtc_write(uint16_t port, uint8_t value) {
-    Vga& v = S->vga;
+    Vga& v = shared_state->vga;
     if (is_index_port(port)) {
         v.crtc_index = value & 31;
         return;
@@ -25,7 +25,7 @@ void crtc_write(uint16_t port, uint8_t value) {
 }
 
 uint8_t crtc_read(uint16_t port) {
-    const Vga& v = S->vga;
+    const Vga& v = shared_state->vga;
     return is_index_port(port) ? v.crtc_index : v.crtc[v.crtc_index & 31];
 }
 

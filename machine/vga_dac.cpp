@@ -11,20 +11,20 @@
 namespace pc {
 
 void dac_set(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
-    uint8_t* entry = S->dac.rgb[index];
+    uint8_t* entry = shared_state->dac.rgb[index];
     entry[0] = red & 63;
     entry[1] = green & 63;
     entry[2] = blue & 63;
-    const int fd = S->dac_log_fd;
+    const int fd = shared_state->dac_log_fd;
     if (fd < 0) return;
     char line[64];
     const int n = std::snprintf(line, sizeof line, "%llu %u %u %u %u\n", (unsigned long long)(now_ns() / 1000),
                                 index, entry[0], entry[1], entry[2]);
-    if (write(fd, line, size_t(n)) != n) S->dac_log_failed = 1;
+    if (write(fd, line, size_t(n)) != n) shared_state->dac_log_failed = 1;
 }
 
 void dac_write(uint16_t port, uint8_t value) {
-    Dac& d = S->dac;
+    Dac& d = shared_state->dac;
     switch (port) {
     case 0x3C6: d.pel_mask = value; break;
     case 0x3C7:
@@ -49,7 +49,7 @@ void dac_write(uint16_t port, uint8_t value) {
 }
 
 uint8_t dac_read(uint16_t port) {
-    Dac& d = S->dac;
+    Dac& d = shared_state->dac;
     switch (port) {
     case 0x3C6: return d.pel_mask;
     case 0x3C7: return d.state;

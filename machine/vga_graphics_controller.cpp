@@ -8,13 +8,13 @@ namespace pc {
 namespace {
 
 void graphics_controller_write(uint16_t port, uint8_t value) {
-    Vga& v = S->vga;
+    Vga& v = shared_state->vga;
     if (port == 0x3CE) v.gc_index = value & 15;
     else v.gc[v.gc_index & 15] = value;
 }
 
 uint8_t graphics_controller_read(uint16_t port) {
-    const Vga& v = S->vga;
+    const Vga& v = shared_state->vga;
     return port == 0x3CE ? v.gc_index : v.gc[v.gc_index & 15];
 }
 

@@ -9,7 +9,7 @@ namespace pc {
 
 namespace {
 
-uint64_t frame_dots() { return vga_dots_per_line * vga_frame_lines(S->bda[bda::video_mode]); }
+uint64_t frame_dots() { return vga_dots_per_line * vga_frame_lines(shared_state->bda[bda::video_mode]); }
 constexpr uint64_t retrace_dots = vga_dots_per_line * vga_retrace_lines;
 
 bool in_retrace(uint64_t t) { return vga_dots_at(t) % frame_dots() < retrace_dots; }
@@ -32,16 +32,16 @@ uint8_t status_register_read() {
     bool retrace = in_retrace(t);
     bool blank = in_blank(t);
     uint8_t value = uint8_t((retrace ? 0x08 : 0) | (blank ? 0x01 : 0));
-    S->vga.attr_flipflop = 0;
+    shared_state->vga.attr_flipflop = 0;
     // A program spinning on the retrace bit: the same value read twice in a
     // row means it waits for a change, so let time run to that change.
-    bool spinning = S->retrace_spin_valid && ((S->retrace_spin_value ^ value) & 0x08) == 0;
-    bool retrace_began = S->retrace_spin_valid && retrace && !(S->retrace_spin_value & 0x08);
-    S->retrace_spin_value = value;
-    S->retrace_spin_valid = 1;
+    bool spinning = shared_state->retrace_spin_valid && ((shared_state->retrace_spin_value ^ value) & 0x08) == 0;
+    bool retrace_began = shared_state->retrace_spin_valid && retrace && !(shared_state->retrace_spin_value & 0x08);
+    shared_state->retrace_spin_value = value;
+    shared_state->retrace_spin_valid = 1;
     const uint64_t next = next_retrace_change(t);
     if (spinning) {
-        if (S->virtual_time) set_virtual_now(next);
+        if (shared_state->virtual_time) set_virtual_now(next);
         else sleep_until(next);
     }
     watch_until(next);

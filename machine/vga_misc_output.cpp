@@ -7,8 +7,8 @@ namespace pc {
 
 namespace {
 
-void misc_output_write(uint16_t, uint8_t value) { S->vga.misc_output = value; }
-uint8_t misc_output_read(uint16_t) { return S->vga.misc_output; }
+void misc_output_write(uint16_t, uint8_t value) { shared_state->vga.misc_output = value; }
+uint8_t misc_output_read(uint16_t) { return shared_state->vga.misc_output; }
 
 }  // namespace
 

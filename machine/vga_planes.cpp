@@ -13,14 +13,14 @@ namespace pc {
 
 namespace {
 
-uint8_t& plane_byte(uint16_t offset, int plane) { return S->vram[uint32_t(offset) * 4 + uint32_t(plane)]; }
+uint8_t& plane_byte(uint16_t offset, int plane) { return shared_state->vram[uint32_t(offset) * 4 + uint32_t(plane)]; }
 
-bool chain4() { return S->vga.seq[4] & 0x08; }
+bool chain4() { return shared_state->vga.seq[4] & 0x08; }
 
 uint8_t rotate(uint8_t v, int n) { return uint8_t((v >> n) | (v << ((8 - n) & 7))); }
 
 uint8_t apply_function(uint8_t data, uint8_t latch) {
-    switch ((S->vga.gc[3] >> 3) & 3) {
+    switch ((shared_state->vga.gc[3] >> 3) & 3) {
     case 1: return data & latch;
     case 2: return data | latch;
     case 3: return data ^ latch;
@@ -32,8 +32,8 @@ uint8_t apply_function(uint8_t data, uint8_t latch) {
 
 uint8_t vga_read(uint16_t offset) {
     service();
-    if (chain4()) return S->vram[offset];
-    Vga& v = S->vga;
+    if (chain4()) return shared_state->vram[offset];
+    Vga& v = shared_state->vga;
     for (int p = 0; p < 4; ++p) v.latch[p] = plane_byte(offset, p);
     if (!(v.gc[5] & 0x08)) return v.latch[v.gc[4] & 3];
     // Read mode 1: a bit is 1 where every plane that counts matches the compare colour.
@@ -49,10 +49,10 @@ uint8_t vga_read(uint16_t offset) {
 void vga_write(uint16_t offset, uint8_t value) {
     service();
     if (chain4()) {
-        S->vram[offset] = value;
+        shared_state->vram[offset] = value;
         return;
     }
-    Vga& v = S->vga;
+    Vga& v = shared_state->vga;
     const uint8_t mode = v.gc[5] & 3;
     const uint8_t rotated = rotate(value, v.gc[3] & 7);
     for (int p = 0; p < 4; ++p) {

@@ -8,13 +8,13 @@ namespace pc {
 namespace {
 
 void sequencer_write(uint16_t port, uint8_t value) {
-    Vga& v = S->vga;
+    Vga& v = shared_state->vga;
     if (port == 0x3C4) v.seq_index = value & 7;
     else v.seq[v.seq_index & 7] = value;
 }
 
 uint8_t sequencer_read(uint16_t port) {
-    const Vga& v = S->vga;
+    const Vga& v = shared_state->vga;
     return port == 0x3C4 ? v.seq_index : v.seq[v.seq_index & 7];
 }
 

@@ -240,13 +240,16 @@ TEST(Idle, AnEmptyLookWaitsOnlyForWhatCanChangeWhatTheProgramSees) {
             const uint64_t at = pc::empty_look_deadline();
             switch (c.waits_for) {
             case IdleCase::no_sleep: EXPECT_EQ(at, 0u); break;
-            case IdleCase::next_tick: EXPECT_EQ(at, pc::S->next_irq0_ns); break;
+            case IdleCase::next_tick: EXPECT_EQ(at, pc::shared_state->next_irq0_ns); break;
             case IdleCase::next_retrace_change: EXPECT_EQ(at, pc::next_retrace_change(now)); break;
-            case IdleCase::script_wait: EXPECT_EQ(at, pc::S->script.wait_until_ns); EXPECT_GT(at, now); break;
+            case IdleCase::script_wait:
+                EXPECT_EQ(at, pc::shared_state->script.wait_until_ns);
+                EXPECT_GT(at, now);
+                break;
             case IdleCase::near_now: EXPECT_GT(at, now); EXPECT_LE(at, now + 1'000); break;
             case IdleCase::key_only: EXPECT_EQ(at, UINT64_MAX); break;
             }
-            EXPECT_LT(at == UINT64_MAX ? 0 : at, pc::S->next_irq0_ns + 1) << "never past the next tick";
+            EXPECT_LT(at == UINT64_MAX ? 0 : at, pc::shared_state->next_irq0_ns + 1) << "never past the next tick";
             pc::enable_interrupts();
             return 0;
         });
@@ -528,9 +531,9 @@ TEST(Speaker, GatedChannelTwoSetsTheFrequency) {
     Machine m;
     m.run([] {
         pc::con_sound(440);
-        EXPECT_EQ(pc::S->speaker_hz_now.load(), 440u);
+        EXPECT_EQ(pc::shared_state->speaker_hz_now.load(), 440u);
         pc::con_nosound();
-        EXPECT_EQ(pc::S->speaker_hz_now.load(), 0u);
+        EXPECT_EQ(pc::shared_state->speaker_hz_now.load(), 0u);
         return 0;
     });
 }
