@@ -21,8 +21,8 @@ trap 'rm -f "$log"' EXIT
 failed=0
 echo "$programs" | {
   while IFS= read -r program; do
-    # Each program runs where CTest runs it: its own build folder. Its input
-    # is empty, so that a test that reads the terminal cannot eat the list.
+    # Each program runs where CTest runs it: its own build folder.
+    # stdin from /dev/null: a test program must not eat the list of programs.
     if (cd "$(dirname "$program")" && "$program" --gtest_shuffle --gtest_random_seed="$seed") </dev/null >"$log" 2>&1; then
       result=passed
     else
