@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -57,6 +58,8 @@ enum class Takes {
     choice,   // one of the names in Option::choices
     sound_card,  // CARD[:PORT,IRQ,DMA]
     size,     // WxH in pixels, each even
+    display,     // KIND or CHIP+vesa
+    vbe_granularity, vbe_pitch, vbe_modes,
 };
 
 struct Choice {
@@ -70,6 +73,7 @@ struct Value {
     int number = 0;    // a clock as seconds since midnight; a choice's value
     int width = 0, height = 0;  // a size
     pc::SoundCard card{};
+    pc::Display display{};
     std::string why;   // what a refused value should have been, when more can be said than wanted()
 };
 
@@ -162,6 +166,26 @@ const Option options[] = {
      "a line for each DAC register a program writes: machine\n"
      "time (us), register, red, green, blue (6 bits)",
      [](Settings& s, const Value& v) { s.dac_log = v.text; }},
+    {"--display", Takes::display, "KIND",
+     "the machine's display adapter: vga (default), ega, cga,\n"
+     "hercules, mda, the super VGAs paradise, ati, trident,\n"
+     "trident8800, tseng, et3000, oak, or vesa (a VGA with a\n"
+     "VBE 1.2 BIOS), or CHIP+vesa such as tseng+vesa",
+     [](Settings& s, const Value& v) {
+         s.config.display.kind = v.display.kind;
+         s.config.display.vesa = v.display.vesa;
+     }},
+    {"--vbe-granularity", Takes::vbe_granularity, "KB", "the VESA window's granularity, 4 to 64 (default 64)",
+     [](Settings& s, const Value& v) { s.config.display.vbe_granularity_kb = uint8_t(v.number); }},
+    {"--vbe-pitch", Takes::vbe_pitch, "BYTES", "bytes per scan line of the VESA modes (default 640)",
+     [](Settings& s, const Value& v) { s.config.display.vbe_pitch = uint16_t(v.number); }},
+    {"--vbe-no-winfunc", Takes::nothing, "", "the VESA modes offer no window function (0000:0000)",
+     [](Settings& s, const Value&) { s.config.display.vbe_no_winfunc = 1; }},
+    {"--vbe-modes", Takes::vbe_modes, "LIST", "the VESA modes offered, in hex (default 100,101,103)",
+     [](Settings& s, const Value& v) {
+         s.config.display.vbe_mode_count = v.display.vbe_mode_count;
+         std::copy(v.display.vbe_modes, v.display.vbe_modes + pc::max_vbe_modes, s.config.display.vbe_modes);
+     }},
     {"--fullscreen", Takes::nothing, "", "start the window in fullscreen",
      [](Settings& s, const Value&) { s.window.fullscreen = true; }},
     {"--integer-scale", Takes::nothing, "", "whole-number scaling with black borders in the window",
@@ -277,6 +301,10 @@ std::string wanted(const Option& o) {
     case Takes::choice: break;
     case Takes::sound_card: return "a sound card: " + pc::sound_card_names();
     case Takes::size: return "a size WxH in pixels, each even, from 16x16 to 7680x4320";
+    case Takes::display: return "a display: " + pc::display_names();
+    case Takes::vbe_granularity:
+    case Takes::vbe_pitch:
+    case Takes::vbe_modes: return "a value";
     }
     std::string names;
     for (const Choice* c = o.choices; c->name; ++c)
@@ -294,6 +322,10 @@ bool parse_value(const Option& o, const std::string& text, Value& v) {
     case Takes::clock: return parse_clock(text, v.number);
     case Takes::sound_card: return pc::parse_sound_card(text, v.card, v.why);
     case Takes::size: return parse_size(text, v.width, v.height);
+    case Takes::display: return pc::parse_display(text, v.display, v.why);
+    case Takes::vbe_granularity: return pc::parse_vbe_granularity(text, v.number, v.why);
+    case Takes::vbe_pitch: return pc::parse_vbe_pitch(text, v.number, v.why);
+    case Takes::vbe_modes: return pc::parse_vbe_modes(text, v.display, v.why);
     case Takes::choice:
         for (const Choice* c = o.choices; c->name; ++c)
             if (text == c->name) {

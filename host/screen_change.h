@@ -13,10 +13,11 @@ namespace pc::host {
 struct ScreenInputs {
     uint8_t bda[8];
     uint8_t registers[sizeof(Vga)];
+    uint8_t display[sizeof(Display)];
     uint8_t dac[sizeof(Dac::rgb) + 1];
-    uint8_t text[text_size];
     uint8_t font[256 * 32];
-    uint8_t vram[vram_size];
+    uint8_t memory[svga_size];  // what the picture is made from: text, planes, super VGA memory
+    uint8_t memory_kind;        // which memory that was
     uint64_t blink_phase;
 };
 

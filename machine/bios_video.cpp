@@ -2,6 +2,7 @@
 // teletype output and state information.
 #include <cstring>
 
+#include "machine/display.h"
 #include "machine/internal.h"
 #include "machine/rom_font.h"
 
@@ -124,8 +125,15 @@ void video_set_mode(uint8_t mode) {
     service();
     bool keep = mode & 0x80;
     mode &= 0x7F;
+    const Adapter& a = adapter();
+    if (a.banked_mode && mode == a.banked_mode) {
+        svga_set_banked_mode(mode, 640, 480, 640, keep);
+        if (a.mode_set) a.mode_set(mode);
+        return;
+    }
     const ModeInfo* info = find_mode(mode);
-    if (!info) return;  // the BIOS ignores a mode it does not know
+    if (!info || (a.knows && !a.knows(mode))) return;  // the BIOS ignores a mode it does not know
+    S->display.banked = 0;
     uint8_t* bda = S->bda;
     bda[0x49] = mode;
     put16(0x4A, info->columns);
@@ -158,6 +166,7 @@ void video_set_mode(uint8_t mode) {
     v.misc_output = mode == 7 ? 0x66 : 0x67;
     load_default_dac(mode);
     if (info->text) {
+        if (a.text_lines) S->vga.scan_lines_400 = a.text_lines == 200 ? 0 : 1;
         int height = S->vga.scan_lines_400 == 2 ? 16 : S->vga.scan_lines_400 == 1 ? 14 : 8;
         if (height == 16) load_font_block(rom_font_8x16, 16, 0, 256, 0);
         else if (height == 14) load_font_block(rom_font_8x14, 14, 0, 256, 0);
@@ -179,6 +188,7 @@ void video_set_mode(uint8_t mode) {
         load_font_block(rom_font_8x8, 8, 0, 256, 0);
     }
     sync_cursor_registers();
+    if (a.mode_set) a.mode_set(mode);
 }
 
 uint8_t video_get_mode() {
@@ -379,13 +389,17 @@ uint16_t int10_video(Registers& r) {
             r.cx = 0x0009;
         }
         break;
+    case 0x4F:
+        if (S->display.vesa) return int10_vesa(r);
+        break;
     case 0x1A:
-        if (al == 0) {
+        if (al == 0 && adapter().vga_class) {
             r.ax = 0x001A;
             r.bx = 0x0008;  // VGA with colour display
         }
         break;
     case 0x1B: {
+        if (!adapter().vga_class) break;  // the state information is the VGA BIOS's
         uint8_t* t = far_pointer(r.es, r.di);
         std::memset(t, 0, 64);
         t[4] = S->bda[0x49];

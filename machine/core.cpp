@@ -1,6 +1,7 @@
 // Machine time, interrupt delivery and the memory map of one process.
 #include <cstring>
 
+#include "machine/display.h"
 #include "machine/internal.h"
 #include "machine/timebase.h"
 
@@ -15,6 +16,11 @@ alignas(16) uint8_t conventional_memory[0xA0000];
 uint8_t video_bios[0x8000];  // C000h: the video BIOS ROM (no signatures of its own)
 uint8_t rom_sink[0x10000];   // reads of other ROM and unmapped space
 
+uint8_t* empty_bus() {
+    std::memset(rom_sink, 0, sizeof rom_sink);
+    return rom_sink;
+}
+
 void check_stop() {
     if (S->stop_requested.load(std::memory_order_acquire)) terminate_process(S->stop_exit_code);
     if (S->timeout_ns && now_ns() >= S->timeout_ns) {
@@ -28,7 +34,13 @@ void check_stop() {
 
 uint8_t* conventional() { return conventional_memory; }
 
-void clear_process_rom() { std::memset(video_bios, 0, sizeof video_bios); }
+// The video BIOS area as the adapter's ROM fills it, in every program afresh.
+void clear_process_rom() {
+    std::memset(video_bios, 0, sizeof video_bios);
+    const Adapter& a = adapter();
+    if (a.fill_rom) a.fill_rom(video_bios, sizeof video_bios);
+    if (S->display.vesa) vesa_fill_rom(video_bios, sizeof video_bios);
+}
 
 uint64_t now_ns() { return machine_now(*S); }
 
@@ -83,17 +95,38 @@ uint8_t* far_pointer(uint16_t segment, uint16_t offset) {
     uint32_t linear = uint32_t(segment) * 16 + offset;
     if (linear >= 0x400 && linear < 0x500) return S->bda + (linear - 0x400);
     if (linear < 0xA0000) return conventional_memory + linear;
-    if (linear < 0xB0000) return S->vram + (linear - 0xA0000);
+    if (linear < 0xB0000) {
+        if (S->display.banked) return S->svga + S->display.window_base % svga_size + (linear - 0xA0000);
+        if (!adapter().memory_at_a000) return empty_bus();
+        return S->vram + (linear - 0xA0000);
+    }
     if (linear < 0xB8000) return S->mono_text + (linear - 0xB0000);
     if (linear < 0xC0000) return S->colour_text + (linear - 0xB8000);
     if (linear < 0xC8000) return video_bios + (linear - 0xC0000);
-    std::memset(rom_sink, 0, sizeof rom_sink);
-    return rom_sink;
+    return empty_bus();
+}
+
+namespace {
+bool bus_has_memory(uint16_t segment, uint16_t offset) {
+    const uint32_t linear = uint32_t(segment) * 16 + offset;
+    if (linear >= 0xA0000 && linear < 0xB0000) return S->display.banked || adapter().memory_at_a000;
+    return linear < 0xC8000;
+}
+}  // namespace
+
+uint8_t bus_read(uint16_t segment, uint16_t offset) {
+    service(Poll::look);
+    return bus_has_memory(segment, offset) ? *far_pointer(segment, offset) : 0xFF;
+}
+
+void bus_write(uint16_t segment, uint16_t offset, uint8_t value) {
+    service();
+    if (bus_has_memory(segment, offset)) *far_pointer(segment, offset) = value;
 }
 
 uint8_t* text_memory() { return S->colour_text; }
 uint8_t* mono_text_memory() { return S->mono_text; }
-uint8_t* video_memory() { return S->vram; }
+uint8_t* video_memory() { return far_pointer(0xA000, 0); }
 uint8_t* bios_data() { return S->bda; }
 
 }  // namespace pc

@@ -161,8 +161,6 @@ namespace pc {
 void dac_set(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);
 void dac_write(uint16_t port, uint8_t value);
 uint8_t dac_read(uint16_t port);
-void vga_register_write(uint16_t port, uint8_t value);
-uint8_t vga_register_read(uint16_t port);
 }  // namespace pc
 
 namespace pc {

@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "machine/hooks.h"
+#include "machine/display.h"
 #include "machine/internal.h"
+#include "machine/port_table.h"
 
 namespace pc {
 
@@ -89,6 +91,24 @@ void raise_interrupt(uint8_t number) { dispatch(ivt()[number]); }
 
 void chain_interrupt(uint32_t address) { dispatch(address); }
 
+namespace {
+Registers far_call_regs;
+}  // namespace
+
+uint16_t far_call(uint32_t address, const Registers& in, Registers& out) {
+    service();
+    Registers r = in;
+    if (!vesa_far_call(address, r)) {
+        far_call_regs = in;
+        dispatch(address);
+        r = far_call_regs;
+    }
+    out = r;
+    return flag_interrupt;
+}
+
+const Registers& far_call_registers() { return far_call_regs; }
+
 void disable_interrupts() { P.interrupts_on = false; }
 
 void enable_interrupts() {
@@ -133,6 +153,20 @@ uint16_t call_interrupt(uint8_t number, const Registers& in, Registers& out) {
     case 0x33: out.ax = 0; return flag_interrupt;  // no mouse driver
     default: dispatch(v); return flag_interrupt;
     }
+}
+
+namespace {
+// The interrupt controllers: every line unmasked (21h, A1h read 0); an end of
+// interrupt written to 20h or A0h needs nothing, delivery being synchronous.
+uint8_t interrupt_mask_read(uint16_t) { return 0x00; }
+void interrupt_controller_write(uint16_t, uint8_t) {}
+}  // namespace
+
+void register_interrupt_controller_ports() {
+    register_ports(0x20, 0x20, nullptr, interrupt_controller_write);
+    register_ports(0x21, 0x21, interrupt_mask_read, nullptr);
+    register_ports(0xA0, 0xA0, nullptr, interrupt_controller_write);
+    register_ports(0xA1, 0xA1, interrupt_mask_read, nullptr);
 }
 
 }  // namespace pc

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "machine/internal.h"
+#include "machine/port_table.h"
 
 namespace pc {
 
@@ -293,6 +294,20 @@ uint16_t int16_keyboard(Registers& r) {
     default:
         return flag_interrupt;
     }
+}
+
+namespace {
+// The keyboard controller: 60h the last scan code presented, 64h the status
+// (bit 0: output buffer full while keys wait in its queue).
+uint8_t keyboard_controller_read(uint16_t port) {
+    if (port == 0x60) return S->port60;
+    return S->scan_queue.empty() ? 0x1C : 0x1D;
+}
+}  // namespace
+
+void register_keyboard_controller_ports() {
+    register_ports(0x60, 0x60, keyboard_controller_read, nullptr);
+    register_ports(0x64, 0x64, keyboard_controller_read, nullptr);
 }
 
 }  // namespace pc

@@ -29,6 +29,12 @@ uint8_t* mono_text_memory();  // B000:0000
 uint8_t* video_memory();      // A000:0000
 uint8_t* bios_data();         // 0040:0000
 
+// One byte through the bus, where a program probes for memory that the
+// display adapter may not have: where nothing answers, a read gives FFh
+// and a write is lost.
+uint8_t bus_read(uint16_t segment, uint16_t offset);
+void bus_write(uint16_t segment, uint16_t offset, uint8_t value);
+
 // VGA memory at A000:offset through the graphics controller, for the planar
 // modes: map mask, write modes 0-3, set/reset, rotate, function, bit mask,
 // latches, read modes 0 and 1. In mode 13h they read and write the linear view.
@@ -76,6 +82,11 @@ uint32_t handler_address(InterruptHandler handler);
 uint32_t get_vector(uint8_t number);                // DOS 35h
 void set_vector(uint8_t number, uint32_t address);  // DOS 25h
 void chain_interrupt(uint32_t address);             // pushf; call far address
+// call far address with registers (a VESA window function): the machine's
+// own ROM code takes and gives them; a program's handler finds them in
+// far_call_registers(). Returns the flags.
+uint16_t far_call(uint32_t address, const Registers& in, Registers& out);
+const Registers& far_call_registers();
 void disable_interrupts();                          // cli
 void enable_interrupts();                           // sti
 bool interrupts_enabled();

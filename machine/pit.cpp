@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include "machine/internal.h"
+#include "machine/port_table.h"
 
 namespace pc {
 
@@ -104,6 +105,12 @@ void speaker_update() {
         struct timespec ts{0, 1'000'000};
         nanosleep(&ts, nullptr);
     }
+}
+
+// Channels 0-2 read and write; 43h is the mode register, write only.
+void register_pit_ports() {
+    register_ports(0x40, 0x42, pit_read, pit_write);
+    register_ports(0x43, 0x43, nullptr, pit_write);
 }
 
 }  // namespace pc

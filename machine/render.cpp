@@ -11,21 +11,14 @@
 #include <cstring>
 
 #include "machine/atomic_file.h"
+#include "machine/display.h"
+#include "machine/monitor.h"
 #include "machine/png_write.h"
 #include "machine/timebase.h"
 
 namespace pc {
 
 namespace {
-
-struct Rgb {
-    uint8_t r, g, b;
-};
-
-Rgb dac_colour(const SharedState& s, uint8_t index) {
-    const uint8_t* c = s.dac.rgb[index & s.dac.pel_mask];
-    return {dac_to_8bit(c[0]), dac_to_8bit(c[1]), dac_to_8bit(c[2])};
-}
 
 // A 4-bit colour through the attribute controller: palette register, then
 // colour select (bits 7-6 of the DAC index, and bits 5-4 when mode control
@@ -63,18 +56,6 @@ TextLayout text_layout(const SharedState& s) {
 
 bool is_text_mode(uint8_t mode) { return mode <= 3 || mode == 7; }
 
-void size_frame(Frame& f, int w, int h) {
-    f.width = w;
-    f.height = h;
-    f.rgb.resize(size_t(w) * h * 3);
-}
-
-void put(uint8_t* p, Rgb c) {
-    p[0] = c.r;
-    p[1] = c.g;
-    p[2] = c.b;
-}
-
 // What scan line y of a text screen shows: the row of cells starting at
 // row_start, its line `line`. From the line after line compare on, the
 // screen shows memory from address 0.
@@ -98,14 +79,58 @@ bool foreground_shows(const SharedState& s, uint8_t attr, bool blink_enabled) {
 }
 
 void render_text(const SharedState& s, uint8_t mode, uint64_t time_ns, Frame& f) {
-    const TextLayout t = text_layout(s);
-    const int dot_width = t.columns <= 40 ? 2 : 1;  // 40-column modes double each dot
-    const int width = t.columns * 9 * dot_width;
-    const int height = t.rows * t.height;
-    size_frame(f, width, height);
-
     Rgb colour[16];
     for (int i = 0; i < 16; ++i) colour[i] = attribute_colour(s, i);
+    render_text_cells(s, mode, time_ns, f, colour, 9);
+}
+
+// Mode 13h: one byte a pixel, chained; the CRTC counts in double words.
+// 200 rows double-scanned to 400 lines, so line compare counts half rows.
+void render_mode13(const SharedState& s, Frame& f) {
+    size_frame(f, 320, 200);
+    Rgb colour[256];
+    for (int i = 0; i < 256; ++i) colour[i] = dac_colour(s, uint8_t(i));
+    const uint32_t start = start_address(s) * 4;
+    const int split = line_compare(s);
+    for (int y = 0; y < 200; ++y) {
+        const int scan_line = y * 2;
+        const uint32_t row_address = scan_line > split ? uint32_t((scan_line - split - 1) / 2) * 320
+                                                       : start + uint32_t(y) * 320;
+        uint8_t* out = &f.rgb[size_t(y) * 320 * 3];
+        for (int x = 0; x < 320; ++x, out += 3) put(out, colour[s.vram[(row_address + x) % vram_size]]);
+    }
+}
+
+// The 16-colour planar modes: bit 7-x%8 of byte y*pitch + x/8 in each of
+// the four planes makes the pixel's colour number. Plane p's byte o is
+// vram[o * 4 + p].
+void render_planar(const SharedState& s, Frame& f, int width, int height, int pitch, bool double_scan,
+                   uint8_t plane_mask) {
+    Rgb colour[16];
+    for (int i = 0; i < 16; ++i) colour[i] = attribute_colour(s, i & plane_mask);
+    render_planes(s, f, width, height, pitch, double_scan, colour);
+}
+
+}  // namespace
+
+void size_frame(Frame& f, int w, int h) {
+    f.width = w;
+    f.height = h;
+    f.rgb.resize(size_t(w) * h * 3);
+}
+
+Rgb dac_colour(const SharedState& s, uint8_t index) {
+    const uint8_t* c = s.dac.rgb[index & s.dac.pel_mask];
+    return {dac_to_8bit(c[0]), dac_to_8bit(c[1]), dac_to_8bit(c[2])};
+}
+
+void render_text_cells(const SharedState& s, uint8_t mode, uint64_t time_ns, Frame& f, const Rgb colour[16],
+                       int cell_width) {
+    const TextLayout t = text_layout(s);
+    const int dot_width = t.columns <= 40 ? 2 : 1;  // 40-column modes double each dot
+    const int width = t.columns * cell_width * dot_width;
+    const int height = t.rows * t.height;
+    size_frame(f, width, height);
 
     const uint8_t* memory = mode == 7 ? s.mono_text : s.colour_text;
     const uint64_t frame = frame_number(time_ns);
@@ -138,7 +163,7 @@ void render_text(const SharedState& s, uint8_t mode, uint64_t time_ns, Frame& f)
             if (line == underline && fg == 1 && (attr & 0x70) == 0) bits = 0x1FF;
             if (blink_enabled && (attr & 0x80) && !blink_on) bits = 0;
             if (cursor_shown && cell == cursor_at && line >= cursor_start && line <= cursor_end) bits = 0x1FF;
-            for (int dot = 0; dot < 9; ++dot) {
+            for (int dot = 0; dot < cell_width; ++dot) {
                 const Rgb c = (bits & (0x100 >> dot)) ? colour[fg] : colour[bg];
                 for (int d = 0; d < dot_width; ++d, out += 3) put(out, c);
             }
@@ -146,31 +171,9 @@ void render_text(const SharedState& s, uint8_t mode, uint64_t time_ns, Frame& f)
     }
 }
 
-// Mode 13h: one byte a pixel, chained; the CRTC counts in double words.
-// 200 rows double-scanned to 400 lines, so line compare counts half rows.
-void render_mode13(const SharedState& s, Frame& f) {
-    size_frame(f, 320, 200);
-    Rgb colour[256];
-    for (int i = 0; i < 256; ++i) colour[i] = dac_colour(s, uint8_t(i));
-    const uint32_t start = start_address(s) * 4;
-    const int split = line_compare(s);
-    for (int y = 0; y < 200; ++y) {
-        const int scan_line = y * 2;
-        const uint32_t row_address = scan_line > split ? uint32_t((scan_line - split - 1) / 2) * 320
-                                                       : start + uint32_t(y) * 320;
-        uint8_t* out = &f.rgb[size_t(y) * 320 * 3];
-        for (int x = 0; x < 320; ++x, out += 3) put(out, colour[s.vram[(row_address + x) % vram_size]]);
-    }
-}
-
-// The 16-colour planar modes: bit 7-x%8 of byte y*pitch + x/8 in each of
-// the four planes makes the pixel's colour number. Plane p's byte o is
-// vram[o * 4 + p].
-void render_planar(const SharedState& s, Frame& f, int width, int height, int pitch, bool double_scan,
-                   uint8_t plane_mask) {
+void render_planes(const SharedState& s, Frame& f, int width, int height, int pitch, bool double_scan,
+                   const Rgb colour[16]) {
     size_frame(f, width, height);
-    Rgb colour[16];
-    for (int i = 0; i < 16; ++i) colour[i] = attribute_colour(s, i & plane_mask);
     const uint32_t start = start_address(s);
     const int split = line_compare(s);
     const uint32_t plane_size = vram_size / 4;
@@ -193,9 +196,10 @@ void render_planar(const SharedState& s, Frame& f, int width, int height, int pi
     }
 }
 
-}  // namespace
-
 void render_screen(const SharedState& state, uint64_t time_ns, Frame& frame) {
+    if (svga_view(state, time_ns, frame)) return;
+    const Adapter& a = adapter_of(state);
+    if (a.view && a.view(state, time_ns, frame)) return;
     const uint8_t mode = state.bda[0x49] & 0x7F;
     if (is_text_mode(mode)) return render_text(state, mode, time_ns, frame);
     switch (mode) {
@@ -210,6 +214,16 @@ void render_screen(const SharedState& state, uint64_t time_ns, Frame& frame) {
         size_frame(frame, 720, 400);
         std::memset(frame.rgb.data(), 0, frame.rgb.size());
     }
+}
+
+PictureMemory picture_memory(const SharedState& s) {
+    if (read_once(s.display.banked)) return {s.svga, svga_size, false};
+    PictureMemory m{};
+    const Adapter& a = adapter_of(s);
+    if (a.memory && a.memory(s, m)) return m;
+    const uint8_t mode = s.bda[0x49] & 0x7F;
+    if (is_text_mode(mode)) return {mode == 7 ? s.mono_text : s.colour_text, text_size, true};
+    return {s.vram, vram_size, false};
 }
 
 uint64_t blink_phase(const SharedState& s, uint64_t time_ns) {

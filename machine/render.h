@@ -23,6 +23,16 @@ struct Frame {
 inline uint8_t dac_to_8bit(uint8_t v) { return uint8_t((v & 63) << 2 | (v & 63) >> 4); }
 
 void render_screen(const SharedState& state, uint64_t time_ns, Frame& frame);
+// The memory the picture is made from in the current mode (a text memory,
+// the VGA's planes, the super VGA's memory, a CGA or Hercules page), for a
+// display that draws again only when something changed. `text`: a text
+// screen, whose font and blink phase count too.
+struct PictureMemory {
+    const uint8_t* bytes;
+    size_t size;
+    bool text;
+};
+PictureMemory picture_memory(const SharedState& state);
 // A number that moves on exactly when the blink and cursor phases change
 // what the text screen shows. It stands still in the graphics modes and
 // while no cell on screen blinks visibly (the blink bit with blink enabled,

@@ -56,6 +56,7 @@ SharedState* create_machine(const RunConfig& config, int& fd) {
     }
     S->vga.scan_lines_400 = 2;
     S->sound_card = config.sound_card;
+    S->display = config.display;
     uint8_t* b = S->bda;
     put16(b + 0x10, 0x0021);
     put16(b + 0x13, 640);
@@ -71,7 +72,7 @@ SharedState* create_machine(const RunConfig& config, int& fd) {
 
     bool saved = P.interrupts_on;
     P.interrupts_on = false;
-    video_set_mode(3);
+    video_set_mode(adapter().monochrome ? 7 : 3);
     P.interrupts_on = saved;
     S->dac_log_fd = config.dac_log_fd;  // from here on, not the machine's own start
     if (config.text_screen.size() >= 4000) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "machine/display.h"
 #include "machine/sound_cards.h"
 #include "machine/state.h"
 
@@ -24,6 +25,7 @@ struct RunConfig {
     std::string system_dir;     // drive Z:
     std::string text_screen;    // 4000 bytes to start with, or empty
     SoundCard sound_card = default_sound_card(card_sb16);  // the machine's card and its settings
+    Display display = default_display();  // the display adapter and its VESA BIOS
     int dac_log_fd = -1;        // open for appending, inherited by every program: the DAC log
 };
 

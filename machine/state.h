@@ -21,7 +21,8 @@
 // host reads each value it uses once, into a local copy (read_once), and
 // bounds every value it uses as an index, a size, a count or a time before
 // it uses it: ring indices, audio event times and kinds, the music's size,
-// mode numbers and screen sizes. The host's own decisions (its limits, the
+// mode numbers and screen sizes, the display kind and a banked mode's size
+// and pitch. The host's own decisions (its limits, the
 // run's exit code) never come from this state; the host writes only the key
 // queue (with its wake word) and the stop request with its code.
 #pragma once
@@ -40,6 +41,8 @@ constexpr uint32_t state_version = 4;
 constexpr size_t vram_size = 256 * 1024;   // four planes of 64 KB
 constexpr size_t text_size = 32 * 1024;    // B800h and B000h windows
 constexpr size_t font_size = 8 * 8192;     // eight font blocks, 32 bytes a glyph
+constexpr size_t svga_size = 1024 * 1024;  // a super VGA's memory
+constexpr int max_vbe_modes = 8;
 constexpr int max_depth = 16;               // nesting of programs
 constexpr size_t script_capacity = 256 * 1024;
 constexpr size_t music_capacity = 1024 * 1024;  // the largest module the sound kit takes
@@ -65,6 +68,31 @@ struct Vga {
     uint8_t attr_flipflop;    // 0: next 3C0h write is an index
     uint8_t latch[4];
     uint8_t scan_lines_400;   // 1202h/1201h/1200h choice for the next text mode: 0=200,1=350,2=400
+};
+
+// The display adapter of the run (pcrun --display) and the registers that
+// only some adapters have. The kind and the VESA settings are the run's
+// configuration; the rest is hardware state that programs change.
+struct Display {
+    uint8_t kind;                   // DisplayKind (machine/display.h)
+    uint8_t vesa;                   // a VBE 1.2 BIOS answers 4Fxxh
+    uint8_t vbe_granularity_kb;     // window granularity, 4 to 64
+    uint8_t vbe_no_winfunc;         // WinFuncPtr 0000:0000
+    uint16_t vbe_pitch;             // BytesPerScanLine
+    uint8_t vbe_mode_count;
+    uint16_t vbe_modes[max_vbe_modes];
+    // A banked 256-colour mode: its size and pitch, and where the 64 KB
+    // window at A000h starts in the super VGA memory.
+    uint8_t banked;                 // 1 while such a mode is on
+    uint16_t banked_width, banked_height, banked_pitch;
+    uint32_t window_base;
+    uint16_t vbe_window;            // VBE window A position, in granularity units
+    uint8_t chip_index;             // the chip's own index register (Oak 3DEh, ATI 1CEh)
+    uint8_t chip_regs[256];         // the chip's extended registers, by index
+    uint8_t extension_key;          // Tseng: 3BFh = 03h and mode control = A0h seen
+    uint8_t mode_control;           // 3B8h (Hercules, MDA) or 3D8h (CGA)
+    uint8_t configuration;          // Hercules 3BFh
+    uint8_t colour_select;          // CGA 3D9h
 };
 
 // Programmable interval timer.
@@ -227,11 +255,15 @@ struct SharedState {
     uint8_t mono_text[text_size];    // B000h
     uint8_t colour_text[text_size];  // B800h
     uint8_t font[font_size];  // character generator (VGA plane 2)
+    // Super VGA memory, seen at A000h through the bank window; the 64 KB
+    // past its end keep a window near the top inside the array.
+    uint8_t svga[svga_size + 0x10000];
 
     // Registers.
     Dac dac;
     Vga vga;
     Pit pit;
+    Display display;
     uint8_t port61;
     uint8_t port60;           // last scan code the controller presented
     uint8_t keyboard_rate_delay, keyboard_rate_rate;

@@ -30,6 +30,14 @@ Machine::Machine(const Options& options) : impl_(new Impl) {
     config.clock_seconds = options.clock_h * 3600 + options.clock_m * 60 + options.clock_s;
     config.keys = options.keys;
     config.timeout_ns = uint64_t(options.timeout_seconds * 1e9);
+    std::string why;
+    if (!parse_display(options.display, config.display, why) || !parse_vbe_modes(options.vbe_modes, config.display, why)) {
+        std::fprintf(stderr, "test machine: %s\n", why.c_str());
+        std::abort();
+    }
+    config.display.vbe_granularity_kb = uint8_t(options.vbe_granularity_kb);
+    config.display.vbe_pitch = uint16_t(options.vbe_pitch);
+    config.display.vbe_no_winfunc = options.vbe_no_winfunc;
     const char* system = std::getenv("PCMACHINE_SYSTEM_DIR");
     config.system_dir = system ? system : BUILD_DIR;
     P = ProcessState{};
@@ -49,7 +57,7 @@ Machine::Machine(const Options& options) : impl_(new Impl) {
     P.test_mode = true;
     captured_output = &impl_->output;
     dos_init_process("");
-    if (options.start_mode != 3) video_set_mode(options.start_mode);
+    if (options.start_mode != 3 && !adapter().monochrome) video_set_mode(options.start_mode);
 }
 
 Machine::~Machine() {

@@ -23,6 +23,10 @@ struct Options {
     std::string directory;      // host folder that is the current directory ("" keeps it)
     uint8_t start_mode = 3;     // video mode set before the program runs
     double timeout_seconds = 3600;  // machine time; a run that outlives it ends with 124
+    std::string display = "vga";  // as pcrun --display takes it
+    int vbe_granularity_kb = 64, vbe_pitch = 640;
+    bool vbe_no_winfunc = false;
+    std::string vbe_modes = "100,101,103";
 };
 
 // Loader stand-in: given DOS name and tail, return the DOS error code (0:

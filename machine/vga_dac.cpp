@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "machine/internal.h"
+#include "machine/port_table.h"
 
 namespace pc {
 
@@ -64,5 +65,7 @@ uint8_t dac_read(uint16_t port) {
     }
     return 0xFF;
 }
+
+void register_dac_ports() { register_ports(0x3C6, 0x3C9, dac_read, dac_write); }
 
 }  // namespace pc

@@ -25,13 +25,9 @@ void map_vesa_window(uint8_t bank) {
     r.ax = 0x4F05;
     r.bx = 0;
     r.dx = uint16_t(bank << selfpic_state.adapter.window_shift);
-    if (selfpic_state.adapter.window_function >> 16) {
-        selfpic_state.window_call_registers = r;
-        pc::chain_interrupt(selfpic_state.adapter.window_function);
-    } else {
-        pc::Registers out;
-        pc::call_interrupt(0x10, r, out);
-    }
+    pc::Registers out;
+    if (selfpic_state.adapter.window_function >> 16) pc::far_call(selfpic_state.adapter.window_function, r, out);
+    else pc::call_interrupt(0x10, r, out);
 }
 
 }  // namespace

@@ -35,10 +35,10 @@ bool has_vga_bios() {
 bool has_memory_at_a000() {
     uint16_t value = 0xFF00;
     for (int i = 0; i < 16; ++i, value = uint16_t(~value)) {
-        uint8_t* w = pc::far_pointer(0xA000, uint16_t(2 * i));
-        w[0] = uint8_t(value);
-        w[1] = uint8_t(value >> 8);
-        if (uint16_t(w[0] | w[1] << 8) != value) return false;
+        const uint16_t at = uint16_t(2 * i);
+        pc::bus_write(0xA000, at, uint8_t(value));
+        pc::bus_write(0xA000, uint16_t(at + 1), uint8_t(value >> 8));
+        if (uint16_t(pc::bus_read(0xA000, at) | pc::bus_read(0xA000, uint16_t(at + 1)) << 8) != value) return false;
     }
     return true;
 }

@@ -20,9 +20,6 @@ struct SelfpicState {
     // The tail as DOS keeps it at PSP:80h, with room for the four characters
     // that a switch near its end compares.
     uint8_t tail[128 + 4] = {};
-    // A far call to the VESA window function cannot carry registers on this
-    // machine; the registers of the call are left here for the function.
-    pc::Registers window_call_registers = {};
 };
 
 extern SelfpicState selfpic_state;

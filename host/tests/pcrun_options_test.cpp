@@ -33,6 +33,11 @@ const Refused refused[] = {
     {"--sound-card none:220,5,1", "--sound-card"},
     {"--mvsound maybe", "--mvsound"},
     {"--sound-card=", "--sound-card"},
+    {"--display svga", "--display"},
+    {"--display cga+vesa", "--display"},
+    {"--vbe-granularity 2", "--vbe-granularity"},
+    {"--vbe-pitch 100", "--vbe-pitch"},
+    {"--vbe-modes 101,13", "--vbe-modes"},
     {"--keys=", "--keys"},
     {"--headless=yes", "--headless"},
     {"--no-such-option", "--no-such-option"},
@@ -67,7 +72,9 @@ TEST(PcrunOptions, TakesGoodValuesInBothForms) {
     for (const char* arguments : {"--timeout 60", "--timeout=2.5", "--timeout 0", "--clock 23:59:59",
                                   "--clock=9:30:00", "--sound-card gus", "--sound-card=none",
                                   "--sound-card sbpro:240,7,3", "--sound-card pas --mvsound no",
-                                  "--video-size 320x240", "--quiet"}) {
+                                  "--video-size 320x240", "--quiet",
+                                  "--display tseng+vesa --vbe-granularity 4 --vbe-pitch 1024 --vbe-modes 101",
+                                  "--display hercules", "--display vesa --vbe-no-winfunc"}) {
         SCOPED_TRACE(arguments);
         const auto run = run_pcrun(std::string("--headless --virtual-time ") + arguments + " " + CHILD_PROGRAM + " 3");
         EXPECT_EQ(run.code, 3) << run.output;

@@ -122,10 +122,13 @@ TEST(ScreenChange, EveryInputOfThePictureIsSeen) {
         {"the mode", 3, [](SharedState& s) { s.bda[0x49] = 0x13; }},
         {"video memory", 0x13, [](SharedState& s) { s.vram[vram_size - 1] = 1; }},
         {"the character height", 3, [](SharedState& s) { s.bda[0x85] = 8; }},
+        {"super VGA memory in a banked mode", 0x2E, [](SharedState& s) { s.svga[svga_size - 1] = 1; }},
+        {"a banked pixel past the first 64 KB", 0x2E, [](SharedState& s) { s.svga[0x12345] = 9; }},
     };
     for (const auto& c : cases) {
         std::unique_ptr<SharedState> s = text_screen();
         s->bda[0x49] = c.mode;
+        s->display.banked = c.mode == 0x2E;  // a super VGA's 640 x 480 x 256
         s->vga.crtc[0x0A] = 0x20;
         std::unique_ptr<ScreenInputs> last(new ScreenInputs{});
         EXPECT_TRUE(screen_changed(*s, 0, *last)) << c.what;

@@ -36,6 +36,42 @@ TEST(Dac, WriteAndReadStepTheIndexEveryThirdByteAndKeepSixBits) {
     EXPECT_NE(m.state().dac.rgb[20][0], 7);
 }
 
+// Each register block answers on its own ports, and only there.
+TEST(Ports, EachBlockKeepsWhatIsWrittenOnItsPortsAndNothingElseAnswers) {
+    struct IndexedCase {
+        const char* block;
+        uint16_t index_port, data_port;
+        uint8_t index, value;
+    };
+    const IndexedCase cases[] = {
+        {"sequencer", 0x3C4, 0x3C5, 0x02, 0x0A},
+        {"graphics controller", 0x3CE, 0x3CF, 0x08, 0x5A},
+        {"CRT controller (colour)", 0x3D4, 0x3D5, 0x0C, 0x12},
+        {"CRT controller (mono)", 0x3B4, 0x3B5, 0x0D, 0x34},
+    };
+    Machine m;
+    m.run([&] {
+        for (const IndexedCase& c : cases) {
+            SCOPED_TRACE(c.block);
+            pc::outb(c.index_port, c.index);
+            pc::outb(c.data_port, c.value);
+            EXPECT_EQ(pc::inb(c.index_port), c.index);
+            EXPECT_EQ(pc::inb(c.data_port), c.value);
+        }
+        pc::inb(0x3DA);  // attribute flip-flop to index
+        pc::outb(0x3C0, 0x11);
+        pc::outb(0x3C0, 0x2C);
+        EXPECT_EQ(pc::inb(0x3C1), 0x2C);
+        pc::outb(0x3C2, 0x63);
+        EXPECT_EQ(pc::inb(0x3CC), 0x63);
+        EXPECT_EQ(pc::inb(0x21), 0x00);
+        EXPECT_EQ(pc::inb(0x64) & 0x1C, 0x1C);
+        for (uint16_t port : {0x201, 0x3DE, 0x3CD, 0x278, 0x1234}) EXPECT_EQ(pc::inb(port), 0xFF) << port;
+        pc::outb(0x1234, 0);  // nothing decodes it
+        return 0;
+    });
+}
+
 TEST(VideoMode, SettingAModeClearsItsMemoryAndLoadsThePalette) {
     Machine m;
     m.run([] {

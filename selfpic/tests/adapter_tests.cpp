@@ -210,7 +210,7 @@ TEST_F(SelfpicTest, VesaBanksMoveTheWindowBySixteenGranulesThroughInt10hOrTheWin
         m.run([&] {
             if (far_call)
                 vesa.window_function =
-                    pc::handler_address([] { called.push_back(selfpic_state.window_call_registers.dx); });
+                    pc::handler_address([] { called.push_back(pc::far_call_registers().dx); });
             install_vesa(vesa);
             start();
             EXPECT_TRUE(set_display_mode(adapter_vesa, 8, false));
