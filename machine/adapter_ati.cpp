@@ -43,6 +43,6 @@ void ati_mode_set(uint8_t) { S->display.chip_regs[0xB2] = 0; }
 
 }  // namespace
 
-const Adapter ati_adapter = {"ati", true, true, false, 0, register_ati_ports, nullptr, 0x62, ati_rom, ati_mode_set, nullptr, nullptr};
+const Adapter ati_adapter = {"ati", true, true, false, 0, register_ati_ports, nullptr, 0x62, ati_rom, ati_mode_set, nullptr, nullptr, nullptr};
 
 }  // namespace pc

@@ -45,12 +45,16 @@ const uint8_t* line_bytes(const SharedState& s, int y, int pitch) {
     return &s.colour_text[(y & 1) * 0x2000 + (y / 2) * pitch];
 }
 
+void cga_text_colours(const SharedState&, Rgb colour[16]) {
+    for (int i = 0; i < 16; ++i) colour[i] = rgbi(i);
+}
+
 bool cga_view(const SharedState& s, uint64_t time_ns, Frame& f) {
     const uint8_t mode = s.bda[0x49] & 0x7F;
     const uint8_t select = read_once(s.display.colour_select);
     if (mode <= 0x03) {
         Rgb colour[16];
-        for (int i = 0; i < 16; ++i) colour[i] = rgbi(i);
+        cga_text_colours(s, colour);
         render_text_cells(s, mode, time_ns, f, colour, 8);
         return true;
     }
@@ -92,6 +96,6 @@ bool cga_memory(const SharedState& s, PictureMemory& m) {
 
 }  // namespace
 
-const Adapter cga_adapter = {"cga", false, false, false, 200, register_cga_ports, cga_knows, 0, nullptr, cga_mode_set, cga_view, cga_memory};
+const Adapter cga_adapter = {"cga", false, false, false, 200, register_cga_ports, cga_knows, 0, nullptr, cga_mode_set, cga_view, cga_memory, cga_text_colours};
 
 }  // namespace pc

@@ -32,9 +32,14 @@ Rgb ega_colour(uint8_t v) {
     return {level(2, 5), level(1, 4), level(0, 3)};
 }
 
+// Each palette register is the colour itself.
+void ega_text_colours(const SharedState& s, Rgb colour[16]) {
+    for (int i = 0; i < 16; ++i) colour[i] = ega_colour(uint8_t(s.vga.attr[i] & 0x3F));
+}
+
 bool ega_view(const SharedState& s, uint64_t time_ns, Frame& f) {
     Rgb colour[16];
-    for (int i = 0; i < 16; ++i) colour[i] = ega_colour(uint8_t(s.vga.attr[i] & 0x3F));
+    ega_text_colours(s, colour);
     const uint8_t mode = s.bda[0x49] & 0x7F;
     switch (mode) {
     case 0x00: case 0x01: case 0x02: case 0x03: case 0x07:
@@ -49,6 +54,6 @@ bool ega_view(const SharedState& s, uint64_t time_ns, Frame& f) {
 
 }  // namespace
 
-const Adapter ega_adapter = {"ega", false, true, false, 350, register_ega_ports, ega_knows, 0, nullptr, nullptr, ega_view, nullptr};
+const Adapter ega_adapter = {"ega", false, true, false, 350, register_ega_ports, ega_knows, 0, nullptr, nullptr, ega_view, nullptr, ega_text_colours};
 
 }  // namespace pc

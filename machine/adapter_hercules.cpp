@@ -58,6 +58,6 @@ bool hercules_memory(const SharedState& s, PictureMemory& m) {
 }  // namespace
 
 const Adapter hercules_adapter = {"hercules", false, false, true, 350, register_hercules_ports, mono_knows, 0,
-                                  nullptr, mono_mode_set, hercules_view, hercules_memory};
+                                  nullptr, mono_mode_set, hercules_view, hercules_memory, mono_text_colours};
 
 }  // namespace pc

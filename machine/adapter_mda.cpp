@@ -22,10 +22,14 @@ uint8_t mono_status(bool vertical_sync_bit) {
     return value;
 }
 
-bool mono_text_view(const SharedState& s, uint64_t time_ns, Frame& f) {
-    // Attribute nibbles: 0 and 8 dark, 1-7 normal, 9-15 intense.
-    Rgb colour[16];
+// Attribute nibbles: 0 and 8 dark, 1-7 normal, 9-15 intense.
+void mono_text_colours(const SharedState&, Rgb colour[16]) {
     for (int i = 0; i < 16; ++i) colour[i] = i == 0 || i == 8 ? mono_off : i < 8 ? mono_normal : mono_intense;
+}
+
+bool mono_text_view(const SharedState& s, uint64_t time_ns, Frame& f) {
+    Rgb colour[16];
+    mono_text_colours(s, colour);
     render_text_cells(s, 7, time_ns, f, colour, 9);
     return true;
 }
@@ -54,6 +58,6 @@ bool mda_view(const SharedState& s, uint64_t time_ns, Frame& f) { return mono_te
 
 }  // namespace
 
-const Adapter mda_adapter = {"mda", false, false, true, 350, register_mda_ports, mono_knows, 0, nullptr, mono_mode_set, mda_view, nullptr};
+const Adapter mda_adapter = {"mda", false, false, true, 350, register_mda_ports, mono_knows, 0, nullptr, mono_mode_set, mda_view, nullptr, mono_text_colours};
 
 }  // namespace pc

@@ -33,6 +33,6 @@ void oak_mode_set(uint8_t) { S->display.chip_regs[0x11] = 0; }
 
 }  // namespace
 
-const Adapter oak_adapter = {"oak", true, true, false, 0, register_oak_ports, nullptr, 0x53, nullptr, oak_mode_set, nullptr, nullptr};
+const Adapter oak_adapter = {"oak", true, true, false, 0, register_oak_ports, nullptr, 0x53, nullptr, oak_mode_set, nullptr, nullptr, nullptr};
 
 }  // namespace pc

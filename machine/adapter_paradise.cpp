@@ -31,6 +31,6 @@ void paradise_rom(uint8_t* rom, uint32_t) { std::memcpy(rom + 0x7D, "VGA=", 4); 
 }  // namespace
 
 const Adapter paradise_adapter = {"paradise", true, true, false, 0, register_paradise_ports, nullptr, 0x5F,
-                                  paradise_rom, nullptr, nullptr, nullptr};
+                                  paradise_rom, nullptr, nullptr, nullptr, nullptr};
 
 }  // namespace pc

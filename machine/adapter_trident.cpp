@@ -47,8 +47,8 @@ void trident_mode_set(uint8_t) { S->display.chip_regs[0x0E] = 0x02; }
 }  // namespace
 
 const Adapter trident_adapter = {"trident", true, true, false, 0, register_trident_ports, nullptr, 0x5D, nullptr,
-                                 trident_mode_set, nullptr, nullptr};
+                                 trident_mode_set, nullptr, nullptr, nullptr};
 const Adapter trident8800_adapter = {"trident8800", true, true, false, 0, register_trident_ports, nullptr, 0,
-                                     nullptr, trident_mode_set, nullptr, nullptr};
+                                     nullptr, trident_mode_set, nullptr, nullptr, nullptr};
 
 }  // namespace pc

@@ -84,8 +84,8 @@ void tseng_mode_set(uint8_t) { S->display.chip_regs[segment_select] = 0; }
 }  // namespace
 
 const Adapter tseng_adapter = {"tseng", true, true, false, 0, register_tseng_ports, nullptr, 0x2E, nullptr,
-                               tseng_mode_set, nullptr, nullptr};
+                               tseng_mode_set, nullptr, nullptr, nullptr};
 const Adapter et3000_adapter = {"et3000", true, true, false, 0, register_tseng_ports, nullptr, 0x2E, nullptr,
-                                tseng_mode_set, nullptr, nullptr};
+                                tseng_mode_set, nullptr, nullptr, nullptr};
 
 }  // namespace pc

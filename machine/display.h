@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "machine/monitor.h"
 #include "machine/pc.h"
 #include "machine/render.h"
 #include "machine/state.h"
@@ -34,10 +35,12 @@ struct Adapter {
     uint8_t banked_mode;       // BIOS mode of its 640 x 480 x 256 banked mode, 0: none
     void (*fill_rom)(uint8_t* rom, uint32_t size);  // the video BIOS at C000h; null: nothing there
     void (*mode_set)(uint8_t mode);  // after every BIOS mode set: its own registers as its BIOS leaves them
-    // Its monitor's view of the state; false: the VGA's. `kind` is bounded.
+    // Its monitor's view of the state; null, or false for a mode it leaves to the VGA's view.
     bool (*view)(const SharedState& s, uint64_t time_ns, Frame& frame);
     // What that view reads, where it is not the VGA's (null: as on the VGA).
     bool (*memory)(const SharedState& s, PictureMemory& memory);
+    // The 16 colours of its text attributes (null: the VGA's palette and DAC).
+    void (*text_colours)(const SharedState& s, Rgb colour[16]);
 };
 
 // One per kind, in DisplayKind order; each defined in its adapter's file.

@@ -22,6 +22,7 @@ extern const Rgb mono_off, mono_normal, mono_intense;
 // 3BAh: bit 0 horizontal retrace; with `vertical_sync_bit` (Hercules) bit 7
 // high but during vertical sync.
 uint8_t mono_status(bool vertical_sync_bit);
+void mono_text_colours(const SharedState& s, Rgb colour[16]);
 bool mono_text_view(const SharedState& s, uint64_t time_ns, Frame& f);
 void register_mono_ports(PortRead status);
 bool mono_knows(uint8_t mode);

@@ -283,10 +283,11 @@ bool read_text_view(const SharedState& s, TextView& v) {
     v.rows = t.rows;
     v.char_height = t.height;
     v.blink_enabled = s.vga.attr[0x10] & 0x08;
-    for (int i = 0; i < 16; ++i) {
-        const Rgb c = attribute_colour(s, i);
-        v.colour[i][0] = c.r, v.colour[i][1] = c.g, v.colour[i][2] = c.b;
-    }
+    Rgb colour[16];
+    const Adapter& a = adapter_of(s);
+    for (int i = 0; i < 16; ++i) colour[i] = attribute_colour(s, i);
+    if (a.text_colours) a.text_colours(s, colour);
+    for (int i = 0; i < 16; ++i) v.colour[i][0] = colour[i].r, v.colour[i][1] = colour[i].g, v.colour[i][2] = colour[i].b;
     const uint8_t* memory = mode == 7 ? s.mono_text : s.colour_text;
     const uint32_t start = start_address(s);
     const int split = line_compare(s);

@@ -21,12 +21,16 @@ struct VbeMode {
 };
 constexpr VbeMode vbe_modes[] = {{0x100, 640, 400}, {0x101, 640, 480}, {0x103, 800, 600}, {0x105, 1024, 768}};
 
+// A line is at least as long as the mode is wide.
+uint16_t pitch_of(const VbeMode& m) { return S->display.vbe_pitch > m.width ? S->display.vbe_pitch : m.width; }
+
+// A mode of the run's list whose lines fit in the memory.
 const VbeMode* offered(uint16_t number) {
     const Display& d = S->display;
     for (int i = 0; i < d.vbe_mode_count && i < max_vbe_modes; ++i)
         if (d.vbe_modes[i] == number)
             for (const VbeMode& m : vbe_modes)
-                if (m.number == number) return &m;
+                if (m.number == number && uint32_t(pitch_of(m)) * m.height <= svga_size) return &m;
     return nullptr;
 }
 
@@ -58,7 +62,7 @@ void mode_information(const VbeMode& m, uint8_t* block) {
         put16(block + 0x0C, window_function_offset);
         put16(block + 0x0E, rom_segment);
     }
-    put16(block + 0x10, d.vbe_pitch);
+    put16(block + 0x10, pitch_of(m));
     put16(block + 0x12, m.width);
     put16(block + 0x14, m.height);
     block[0x16] = 8;   // character cell
@@ -67,7 +71,7 @@ void mode_information(const VbeMode& m, uint8_t* block) {
     block[0x19] = 8;   // bits a pixel
     block[0x1A] = 1;   // banks
     block[0x1B] = 4;   // packed pixels
-    const uint32_t page = uint32_t(d.vbe_pitch) * m.height;
+    const uint32_t page = uint32_t(pitch_of(m)) * m.height;
     block[0x1D] = uint8_t(page ? svga_size / page - 1 : 0);
     block[0x1E] = 1;
 }
@@ -93,7 +97,8 @@ void vesa_fill_rom(uint8_t* rom, uint32_t size) {
     const Display& d = S->display;
     uint8_t* list = rom + mode_list_offset;
     int n = 0;
-    for (int i = 0; i < d.vbe_mode_count && i < max_vbe_modes; ++i, ++n) put16(list + 2 * n, d.vbe_modes[i]);
+    for (int i = 0; i < d.vbe_mode_count && i < max_vbe_modes; ++i)
+        if (offered(d.vbe_modes[i])) put16(list + 2 * n++, d.vbe_modes[i]);
     put16(list + 2 * n, 0xFFFF);
     rom[window_function_offset] = 0xCB;  // retf, for whoever looks
 }
@@ -119,7 +124,7 @@ uint16_t int10_vesa(Registers& r) {
             break;
         }
         const VbeMode* m = offered(number);
-        if (m) svga_set_banked_mode(0x13, m->width, m->height, S->display.vbe_pitch, keep);
+        if (m) svga_set_banked_mode(0x13, m->width, m->height, pitch_of(*m), keep);
         r.ax = m ? vbe_ok : vbe_failed;
         break;
     }

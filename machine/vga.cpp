@@ -15,6 +15,6 @@ void register_vga_ports() {
     register_input_status_ports();
 }
 
-const Adapter vga_adapter = {"vga", true, true, false, 0, register_vga_ports, nullptr, 0, nullptr, nullptr, nullptr, nullptr};
+const Adapter vga_adapter = {"vga", true, true, false, 0, register_vga_ports, nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 }  // namespace pc

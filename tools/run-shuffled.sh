@@ -22,7 +22,8 @@ failed=0
 echo "$programs" | {
   while IFS= read -r program; do
     # Each program runs where CTest runs it: its own build folder.
-    if (cd "$(dirname "$program")" && "$program" --gtest_shuffle --gtest_random_seed="$seed") >"$log" 2>&1; then
+    # stdin from /dev/null: a test program must not eat the list of programs.
+    if (cd "$(dirname "$program")" && "$program" --gtest_shuffle --gtest_random_seed="$seed") </dev/null >"$log" 2>&1; then
       result=passed
     else
       result=FAILED

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "machine/display.h"
 #include "machine/internal.h"
 #include "machine/pc.h"
+#include "machine/render.h"
 #include "machine/testing.h"
 
 namespace {
@@ -208,6 +210,10 @@ TEST(Display, TheVesaBiosDescribesItsModesAsTheStandardLaysThemOut) {
         r.cx = 0x100;  // not offered
         pc::call_interrupt(0x10, r, out);
         EXPECT_NE(out.ax, 0x004F);
+        r.cx = 0x105;  // 768 lines of 1024 bytes fit in the 1 MB
+        pc::call_interrupt(0x10, r, out);
+        EXPECT_EQ(out.ax, 0x004F);
+        EXPECT_EQ(word_at(info, 0x10), 1024);
 
         // The window at granule 20 (80 KB) through the window function, then
         // through 4F05h; a write at A000:FFFFh and the next granule meet.
@@ -233,6 +239,42 @@ TEST(Display, TheVesaBiosDescribesItsModesAsTheStandardLaysThemOut) {
 
 // The bank registers of each chip move the window in 64 KB steps over one
 // 1 MB memory, which the monitor shows 640 bytes a line.
+// Lines are at least as long as the mode is wide, and a mode whose lines do
+// not fit in the memory is not offered.
+TEST(Display, TheVesaModesFitTheirLinesInTheMemory) {
+    pc::testing::Options o = on("vesa");
+    o.vbe_pitch = 2048;
+    o.vbe_modes = "101,103,105";
+    Machine m(o);
+    m.run([] {
+        pc::Registers r, out;
+        r.ax = 0x4F00;
+        r.es = 0x2000;
+        pc::call_interrupt(0x10, r, out);
+        const uint8_t* info = pc::far_pointer(0x2000, 0);
+        const uint8_t* list = pc::far_pointer(word_at(info, 0x10), word_at(info, 0x0E));
+        EXPECT_EQ(word_at(list, 0), 0x101);
+        EXPECT_EQ(word_at(list, 2), 0xFFFF) << "800 x 600 and 1024 x 768 lines of 2048 bytes need more than 1 MB";
+        r.ax = 0x4F02;
+        r.bx = 0x105;
+        pc::call_interrupt(0x10, r, out);
+        EXPECT_NE(out.ax, 0x004F);
+        return 0;
+    });
+    pc::testing::Options narrow = on("vesa");
+    Machine n(narrow);
+    n.run([] {
+        pc::Registers r, out;
+        r.ax = 0x4F01;
+        r.cx = 0x103;
+        r.es = 0x2000;
+        pc::call_interrupt(0x10, r, out);
+        EXPECT_EQ(out.ax, 0x004F);
+        EXPECT_EQ(word_at(pc::far_pointer(0x2000, 0), 0x10), 800) << "a 640-byte pitch cannot hold 800 pixels";
+        return 0;
+    });
+}
+
 TEST(Display, EachChipsBankRegisterMovesTheWindow) {
     struct Case {
         const char* display;
@@ -320,6 +362,30 @@ TEST(Display, CgaTextShowsSixteenRgbiColours) {
         EXPECT_EQ(p[0], want[i][0]) << i;
         EXPECT_EQ(p[1], want[i][1]) << i;
         EXPECT_EQ(p[2], want[i][2]) << i;
+    }
+}
+
+// A display that draws the characters itself (the terminal) gets each
+// monitor's colours: light grey is green on the monochrome monitors.
+TEST(Display, TheTextViewHasEachMonitorsColours) {
+    struct Case {
+        const char* display;
+        uint8_t grey[3], bright[3];  // attribute colours 7 and 15
+    };
+    const Case cases[] = {
+        {"vga", {170, 170, 170}, {255, 255, 255}},
+        {"cga", {170, 170, 170}, {255, 255, 255}},
+        {"ega", {170, 170, 170}, {255, 255, 255}},
+        {"mda", {0, 170, 0}, {85, 255, 85}},
+        {"hercules", {0, 170, 0}, {85, 255, 85}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.display);
+        Machine m(on(c.display));
+        std::unique_ptr<pc::TextView> v(new pc::TextView{});
+        ASSERT_TRUE(pc::read_text_view(m.state(), *v));
+        EXPECT_EQ(std::memcmp(v->colour[7], c.grey, 3), 0);
+        EXPECT_EQ(std::memcmp(v->colour[15], c.bright, 3), 0);
     }
 }
 
