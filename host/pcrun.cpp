@@ -510,6 +510,10 @@ int main(int argc, char** argv) {
         std::perror("pcrun: cannot make the machine");
         return 1;
     }
+    // The run's start as the host set it, read before any program runs.
+    const uint64_t run_start = uint64_t(state->real_base_ns);
+    auto wall_now = [&] { return uint64_t(pc::host_clock_ns()) - run_start; };
+    auto machine_now = [&] { return config.virtual_time ? pc::read_once(state->virtual_now_ns) : wall_now(); };
     pc::host::Recording recording;
     if (!record_audio.empty()) {
         if (!pc::host::recording_open(recording, record_audio, config.timeout_ns)) {
@@ -526,7 +530,7 @@ int main(int argc, char** argv) {
         bool any = false;
         while (state->audio_events.pop(e)) {
             any = true;
-            pc::host::record_event(recording, e, pc::machine_now(*state), *state);
+            pc::host::record_event(recording, e, machine_now(), *state);
         }
         return any;
     };
@@ -542,7 +546,7 @@ int main(int argc, char** argv) {
             pc::host::record_until(recording, t);
         };
         settings.record.limit_ns = config.timeout_ns;
-        if (!recorder.start(*state, settings.record, sound_until, failure)) {
+        if (!recorder.start(*state, settings.record, sound_until, machine_now, failure)) {
             std::fprintf(stderr, "pcrun: %s\n", failure.c_str());
             return 2;
         }
@@ -572,9 +576,6 @@ int main(int argc, char** argv) {
                                      settings.wall_timeout_ns != no_seconds
                                          ? settings.wall_timeout_ns
                                          : pc::host::default_wall_limit(config.virtual_time, config.timeout_ns)};
-    const uint64_t run_start = uint64_t(state->real_base_ns);
-    auto wall_now = [&] { return uint64_t(pc::host_clock_ns()) - run_start; };
-    auto machine_now = [&] { return config.virtual_time ? pc::read_once(state->virtual_now_ns) : wall_now(); };
     pc::host::Limit ended_by = pc::host::Limit::none;
     // True once a limit has ended the run: the programs are asked to stop as
     // at their own timeout (exit handlers run), and what is still there

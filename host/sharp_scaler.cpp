@@ -22,7 +22,7 @@ void axis_taps(int source, int factor, int dest, std::vector<Tap>& taps) {
         int64_t weight = ((at % (2 * dest)) * 256 + dest) / (2 * dest);
         if (weight == 256) ++k, weight = 0;
         if (k >= line - 1) k = line - 1, weight = 0;
-        const int a = int(k / factor), b = int((k + 1) / factor);
+        const int a = int(k / factor), b = int(std::min(k + 1, line - 1) / factor);
         taps[size_t(i)] = {a, b, a == b ? 0 : int(weight)};
     }
 }

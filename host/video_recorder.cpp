@@ -74,9 +74,10 @@ void Recorder::stop_threads() {
 }
 
 bool Recorder::start(SharedState& state, const RecordOptions& options, std::function<void(uint64_t)> sound_until,
-                     std::string& failure) {
+                     std::function<uint64_t()> machine_now, std::string& failure) {
     options_ = options;
     sound_until_ = std::move(sound_until);
+    machine_now_ = std::move(machine_now);
     if (!options_.frames.empty() && !make_folder(options_.frames, failure)) return false;
     if (!options_.video.empty()) {
         temporary_ = options_.video + ".part-" + std::to_string(getpid());
@@ -118,8 +119,8 @@ void Recorder::take_frames() {
             if (!handoff_wait(s, look_ns)) continue;
             // The program's word for the frame's time, kept in order.
             const uint64_t lowest = taken_ ? taken_time_ns_ + least_gap_ns : 0;
-            const uint64_t highest = std::max(lowest, machine_now(s));
-            const uint64_t said = *static_cast<volatile const uint64_t*>(&s.frames.at_ns);
+            const uint64_t highest = std::max(lowest, machine_now_());
+            const uint64_t said = read_once(s.frames.at_ns);
             const uint64_t at = std::clamp(said, lowest, highest);
             // Past the run's machine-time limit the run is over, whatever its
             // last step passed.
@@ -128,9 +129,10 @@ void Recorder::take_frames() {
         }
         handoff_end(s);
     } else {
-        uint64_t next = picture_start_at_or_after(machine_now(s), vga_frame_lines(s.bda[pc::bda::video_mode]));
+        uint64_t next =
+            picture_start_at_or_after(machine_now_(), vga_frame_lines(read_once(s.bda[pc::bda::video_mode])));
         while (!stop()) {
-            const uint64_t now = machine_now(s);
+            const uint64_t now = machine_now_();
             if (now < next) {
                 std::unique_lock<std::mutex> hold(lock_);
                 changed_.wait_for(hold, std::chrono::nanoseconds(next - now), [&] { return stopping_ || failed_; });
@@ -138,7 +140,7 @@ void Recorder::take_frames() {
             }
             if (!options_.limit_ns || next <= options_.limit_ns) take_frame(next);
             // A host that fell far behind (suspended, overloaded) goes on from now.
-            const uint64_t lines = vga_frame_lines(s.bda[pc::bda::video_mode]);
+            const uint64_t lines = vga_frame_lines(read_once(s.bda[pc::bda::video_mode]));
             next = next_picture_start(next, lines);
             if (now > next + 4 * frame_ns_400) {
                 const uint64_t resumed = picture_start_at_or_after(now, lines);

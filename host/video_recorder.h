@@ -37,8 +37,9 @@ public:
     ~Recorder();
     // Before the first program runs. `sound_until(t)` brings the run's
     // sound up to machine time t; its samples come back through audio().
+    // `machine_now` is machine time as the host keeps it.
     bool start(SharedState& state, const RecordOptions& options, std::function<void(uint64_t)> sound_until,
-               std::string& failure);
+               std::function<uint64_t()> machine_now, std::string& failure);
     bool recording() const { return state_ != nullptr; }
     // The name the video has until finish() gives it its own.
     const std::string& temporary_name() const;
@@ -67,6 +68,7 @@ private:
     SharedState* state_ = nullptr;
     RecordOptions options_;
     std::function<void(uint64_t)> sound_until_;
+    std::function<uint64_t()> machine_now_;
     std::string temporary_;
     VideoEncoder encoder_;
     SharpScaler scaler_;
