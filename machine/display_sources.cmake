@@ -1,1 +1,0 @@
-set(MACHINE_DISPLAY_SOURCES render.cpp rom_font.cpp audio.cpp)
