@@ -9,18 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "tools/png2pic/picture_file.h"
+
 namespace flimake {
 
-constexpr int width = 320;
-constexpr int height = 200;
-constexpr int pixel_count = width * height;
-constexpr int palette_bytes = 768;
+constexpr int width = picture_file::width;
+constexpr int height = picture_file::height;
+constexpr int pixel_count = picture_file::pixel_count;
+constexpr int palette_bytes = picture_file::palette_size;
 constexpr int largest_frame = 65057;  // what the player's frame buffer holds
 
-struct Picture {
-    uint8_t palette[palette_bytes];  // 6-bit DAC values, red, green, blue
-    uint8_t pixels[pixel_count];     // top row first
-};
+// A picture as the magazine's picture files hold it: a palette of 6-bit DAC
+// values, then the pixels, top row first.
+using Picture = picture_file::Picture;
 
 enum ChunkType : uint16_t { colour = 11, line_changes = 12, black = 13, byte_run = 15, copy = 16 };
 

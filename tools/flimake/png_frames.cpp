@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "machine/png_write.h"
 
 namespace flimake {
 
@@ -40,16 +39,7 @@ bool read_indexed_png(const std::string& path, Picture& picture, std::string& er
 }
 
 bool write_indexed_png(const std::string& path, const Picture& picture, std::string& error) {
-    uint8_t colours[256][3];
-    for (int i = 0; i < 256; ++i)
-        for (int k = 0; k < 3; ++k) colours[i][k] = dac_to_8bit(picture.palette[3 * i + k]);
-    pc::PngPicture png;
-    png.width = width;
-    png.height = height;
-    png.pixels = picture.pixels;
-    png.palette = colours;
-    png.palette_size = 256;
-    return pc::write_png_file(path, png, error);
+    return picture_file::write_png(path, picture, error);
 }
 
 bool read_rgb_png(const std::string& path, int& w, int& h, std::vector<uint8_t>& rgb, std::string& error) {

@@ -10,8 +10,8 @@
 
 namespace flimake {
 
-inline uint8_t dac_from_8bit(uint8_t component) { return uint8_t(component >> 2); }
-inline uint8_t dac_to_8bit(uint8_t dac) { return uint8_t((dac & 63) << 2 | (dac & 63) >> 4); }
+using picture_file::dac_from_8bit;
+using picture_file::dac_to_8bit;
 
 // Each returns false and sets `error` to a message that names the file.
 bool read_indexed_png(const std::string& path, Picture& picture, std::string& error);
