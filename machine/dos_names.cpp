@@ -69,30 +69,6 @@ int open_beneath(int root, const std::string& relative, int flags) {
     return open_without_links(root, relative, flags);
 }
 
-// Finds `component` in the folder `dir` (which it closes) ignoring case;
-// exact matches win.
-bool find_entry(int dir, const std::string& component, std::string& found) {
-    DIR* d = fdopendir(dir);
-    if (!d) {
-        close(dir);
-        return false;
-    }
-    bool ok = false;
-    while (dirent* e = readdir(d)) {
-        if (std::strcmp(e->d_name, component.c_str()) == 0) {
-            found = e->d_name;
-            ok = true;
-            break;
-        }
-        if (!ok && strcasecmp(e->d_name, component.c_str()) == 0) {
-            found = e->d_name;
-            ok = true;
-        }
-    }
-    closedir(d);
-    return ok;
-}
-
 bool is_system_program(const std::string& name) {
     for (const char* program : system_programs)
         if (strcasecmp(name.c_str(), program) == 0) return true;
@@ -114,6 +90,31 @@ uint16_t open_error(int error) {
 }
 
 }  // namespace
+
+// Finds `component` in the folder `dir` (which it closes) ignoring case;
+// exact matches win.
+bool find_dos_entry(int dir, const std::string& component, std::string& found) {
+    DIR* d = fdopendir(dir);
+    if (!d) {
+        close(dir);
+        return false;
+    }
+    bool ok = false;
+    while (dirent* e = readdir(d)) {
+        if (std::strcmp(e->d_name, component.c_str()) == 0) {
+            found = e->d_name;
+            ok = true;
+            break;
+        }
+        if (!ok && strcasecmp(e->d_name, component.c_str()) == 0) {
+            found = e->d_name;
+            ok = true;
+        }
+    }
+    closedir(d);
+    return ok;
+}
+
 
 uint16_t open_dos_name(const char* name, int flags, int& fd, struct stat& st) {
     fd = -1;
@@ -146,7 +147,7 @@ uint16_t open_dos_name(const char* name, int flags, int& fd, struct stat& st) {
         }
         int dir = open_beneath(root, relative.empty() ? "." : relative, O_RDONLY | O_DIRECTORY);
         std::string found;
-        if (dir < 0 || !find_entry(dir, component, found)) {
+        if (dir < 0 || !find_dos_entry(dir, component, found)) {
             close(root);
             return last && dir >= 0 ? file_not_found : path_not_found;
         }

@@ -127,6 +127,9 @@ void dos_init_process(const char* tail);
 // open and `st` filled, or the DOS error code (2 not found, 3 path not
 // found, 4 too many files, 5 access denied). Only files and folders open.
 uint16_t open_dos_name(const char* name, int flags, int& fd, struct stat& st);
+// Finds `component` in the open folder `dir` (which it closes) as DOS finds
+// names, ignoring case; an exact match wins.
+bool find_dos_entry(int dir, const std::string& component, std::string& found);
 extern bool openat2_unavailable;  // set once the kernel is found without openat2
 void run_exit_handlers();
 void soundkit_init_process();  // the sound kit as a new program finds it: nothing loaded

@@ -2,9 +2,7 @@
 // it: names found case-insensitively, folders parted by backslashes, no
 // drive but C:, no "." or "..", and nothing reached through a link that
 // leads out of the folder.
-#include <dirent.h>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "machine/internal.h"
 #include "magcheck.h"
 
 namespace magcheck {
@@ -26,24 +25,10 @@ namespace {
 std::string folder = ".";
 fs::path folder_real;
 
-// Finds `component` in `dir` ignoring case; an exact match wins.
+// Finds `component` in `dir` as the machine's DOS does.
 bool find_entry(const std::string& dir, const std::string& component, std::string& found) {
-    DIR* d = opendir(dir.c_str());
-    if (!d) return false;
-    bool ok = false;
-    while (dirent* e = readdir(d)) {
-        if (std::strcmp(e->d_name, component.c_str()) == 0) {
-            found = e->d_name;
-            ok = true;
-            break;
-        }
-        if (!ok && strcasecmp(e->d_name, component.c_str()) == 0) {
-            found = e->d_name;
-            ok = true;
-        }
-    }
-    closedir(d);
-    return ok;
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return fd >= 0 && pc::find_dos_entry(fd, component, found);
 }
 
 bool inside_folder(const std::string& host_path) {
