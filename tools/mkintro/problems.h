@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/textart/textart.h"
+
 namespace mkintro {
 
 struct Problems {
@@ -14,8 +16,8 @@ struct Problems {
     void add(const std::string& file, const std::string& what) { list.push_back(file + ": " + what); }
 };
 
-// A file's lines: '\n' ends a line, a '\r' before it is dropped.
-std::vector<std::string> split_lines(const std::string& text);
+// A file's lines, as the text-art reader takes them.
+using textart::split_lines;
 
 // A whole decimal number from 0 to `most`; false otherwise.
 bool parse_number(const std::string& word, long most, long& value);

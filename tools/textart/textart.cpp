@@ -84,22 +84,6 @@ std::string describe(char32_t c) {
     return s;
 }
 
-// Lines of a file: '\n' ends a line, a '\r' before it is dropped, a byte
-// order mark at the start is skipped.
-std::vector<std::string> split_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
-
 // A line as Unicode characters; bad UTF-8 is an error at its column.
 std::vector<char32_t> decode(const std::string& line, const std::string& file, int line_no) {
     std::vector<char32_t> out;
@@ -199,6 +183,20 @@ std::string byte_table(const std::vector<uint8_t>& bytes) {
 }
 
 }  // namespace
+
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
 
 char32_t unicode_from_cp437(uint8_t byte) { return cp437[byte]; }
 

@@ -49,4 +49,8 @@ std::string font_source(const Font& font);
 
 bool is_identifier(const std::string& name);
 
+// Lines of a file: '\n' ends a line, a '\r' before it is dropped, a byte
+// order mark at the start is skipped.
+std::vector<std::string> split_lines(const std::string& text);
+
 }  // namespace textart
