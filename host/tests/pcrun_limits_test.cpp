@@ -93,7 +93,7 @@ TEST(PcrunLimits, NoProcessOfTheRunOutlivesIt) {
     TempDir d("pclimits");
     const std::string pid_file = d.file("escaped.pid");
     const auto run =
-        run_held_pcrun(std::string("--headless --timeout 0.2 ") + RUNAWAY_PROGRAM + " escape " + pid_file);
+        run_held_pcrun(std::string("--headless --virtual-time --timeout 0.2 ") + RUNAWAY_PROGRAM + " escape " + pid_file);
     EXPECT_EQ(run.code, 124);
     const int pid = std::stoi("0" + d.read("escaped.pid"));
     ASSERT_GT(pid, 0);

@@ -24,12 +24,16 @@ TEST(PcrunTrust, HostileSharedStateLeavesTheHostWell) {
         {"mode", "--virtual-time", 7},  {"mode13", "--virtual-time", 7}, {"stop", "--virtual-time", 0},
         {"kinds", "--virtual-time", 7},
     };
-    // At most the run's 5 s of machine time, and the header.
-    constexpr size_t longest_wav = 44 + 2 * 44100 * 5;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.how) + " " + c.time);
+        // In real time the limit is wall-clock time, which a busy host can
+        // spend before the program has even started: there it is generous.
+        const int timeout = *c.time ? 5 : 60;
+        // At most the run's machine time, and the header.
+        const size_t longest_wav = 44 + 2 * 44100 * size_t(timeout);
         TempDir d("pctrust");
-        const auto run = run_held_pcrun(std::string("--headless ") + c.time + " --timeout 5 --record-audio " +
+        const auto run = run_held_pcrun(std::string("--headless ") + c.time + " --timeout " + std::to_string(timeout) +
+                                        " --record-audio " +
                                         d.file("a.wav") + " --snapshot " + d.file("s.png") + " --dump-text " +
                                         d.file("t.bin") + " " + HOSTILE_PROGRAM + " " + c.how);
         EXPECT_EQ(run.code, c.code) << run.output;

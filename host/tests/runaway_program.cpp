@@ -3,7 +3,9 @@
 //   spin       never calls the machine again
 //   calls      calls the machine in a loop without letting machine time pass
 //   escape F   starts a process that leaves the run's process group and
-//              spins (its pid written to file F), then spins itself
+//              spins (its pid written to file F), then waits on for ever
+//              in machine time: under --virtual-time the run's limit comes
+//              only once the file is written, however busy the host
 #include <signal.h>
 #include <unistd.h>
 
@@ -40,7 +42,7 @@ int dos_main() {
             std::fprintf(f, "%d\n", int(pid));
             std::fclose(f);
         }
-        spin();
+        for (;;) pc::bios_wait_us(10'000);
     }
     return 1;
 }
