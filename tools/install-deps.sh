@@ -8,8 +8,8 @@
 #   virtual display, key sender, screenshots and a window manager for looking at the window
 set -e
 packages="cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libopenmpt-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libgtest-dev libgmock-dev libbenchmark-dev"
-# The console fonts that the ROM font test checks the committed font data against.
-packages="$packages console-setup-linux"
+# The console fonts and the generator (python3) that the ROM font test checks the committed font data with.
+packages="$packages python3 console-setup-linux"
 for flag in "$@"; do
   [ "$flag" = "--fuzz" ] && packages="$packages clang libclang-rt-14-dev"
   [ "$flag" = "--bench" ] && packages="$packages xvfb libxtst6 python3 ffmpeg"
