@@ -34,4 +34,11 @@ bool write_png(const std::string& path, const Picture& picture, std::string& err
 bool read_pic(const std::string& path, Picture& picture, std::string& error);
 bool write_pic(const std::string& path, const Picture& picture, std::string& error);
 
+// A converter's whole run, IN and OUT its two arguments: reads IN with
+// `read`, writes OUT with `write`. Returns the exit code: 2 after a usage
+// line, 1 after the error, named by `program`, on stderr; 0.
+using ReadFile = bool (*)(const std::string& path, Picture& picture, std::string& error);
+using WriteFile = bool (*)(const std::string& path, const Picture& picture, std::string& error);
+int convert(int argc, char** argv, const char* program, const char* files, ReadFile read, WriteFile write);
+
 }  // namespace picture_file
