@@ -13,16 +13,9 @@ namespace selfpic {
 // Adapter codes; the super VGA ones are also the BIOS (or VESA) mode
 // numbers of their 640 x 480 x 256 mode.
 enum AdapterCode : uint16_t {
-    adapter_none = 0xFFFF,
-    adapter_cga = 0x01,
-    adapter_ega = 0x03,
-    adapter_hercules = 0x07,
-    adapter_vga = 0x09,
-    adapter_tseng = 0x2E,
-    adapter_oak = 0x53,
-    adapter_trident = 0x5D,
-    adapter_paradise = 0x5F,
-    adapter_ati = 0x62,
+    adapter_none = 0xFFFF, adapter_cga = 0x01, adapter_ega = 0x03, adapter_hercules = 0x07, adapter_vga = 0x09,
+    // The super VGAs (is_super_vga).
+    adapter_tseng = 0x2E, adapter_oak = 0x53, adapter_trident = 0x5D, adapter_paradise = 0x5F, adapter_ati = 0x62,
     adapter_vesa = 0x101,
 };
 
