@@ -72,6 +72,42 @@ TEST(Ports, EachBlockKeepsWhatIsWrittenOnItsPortsAndNothingElseAnswers) {
     });
 }
 
+// An index past the end of a block selects a register inside it; with bit 7
+// of register 11h set, the CRTC's registers 0-7 keep their values but for
+// the line-compare bit of register 7.
+TEST(Ports, AnIndexWrapsWithinItsBlockAndTheCrtcGuardsItsTimingRegisters) {
+    struct Block {
+        const char* name;
+        uint16_t index_port;
+        uint8_t size;
+    };
+    const Block blocks[] = {{"sequencer", 0x3C4, 8}, {"graphics controller", 0x3CE, 16}, {"CRT controller", 0x3D4, 32}};
+    Machine m;
+    m.run([&] {
+        for (const Block& b : blocks) {
+            SCOPED_TRACE(b.name);
+            pc::outb(b.index_port, uint8_t(b.size + 2));
+            EXPECT_EQ(pc::inb(b.index_port), 2);
+            pc::outb(b.index_port + 1, 0x5A);
+            pc::outb(b.index_port, 2);
+            EXPECT_EQ(pc::inb(b.index_port + 1), 0x5A);
+        }
+        auto crtc = [](uint8_t index, uint8_t value) { pc::outb(0x3D4, index), pc::outb(0x3D5, value); };
+        auto crtc_value = [](uint8_t index) { return pc::outb(0x3D4, index), pc::inb(0x3D5); };
+        crtc(0x01, 0x4F);
+        crtc(0x07, 0x01);
+        crtc(0x11, 0x80);
+        crtc(0x01, 0x27);
+        crtc(0x07, 0xFF);
+        EXPECT_EQ(crtc_value(0x01), 0x4F);
+        EXPECT_EQ(crtc_value(0x07), 0x11);
+        crtc(0x11, 0x00);
+        crtc(0x01, 0x27);
+        EXPECT_EQ(crtc_value(0x01), 0x27);
+        return 0;
+    });
+}
+
 TEST(VideoMode, SettingAModeClearsItsMemoryAndLoadsThePalette) {
     Machine m;
     m.run([] {
