@@ -33,6 +33,10 @@ private:
 // A PNG as 8-bit RGB, three bytes a pixel; false when it cannot be read.
 bool read_png_rgb(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgb);
 
+// Copies the files of folder `from` (not its folders) into `to`, over any of
+// the same name, but those named in `leave_out`.
+void copy_files(const std::string& from, const std::string& to, const std::vector<std::string>& leave_out = {});
+
 // The whole file; empty when it cannot be read.
 std::string read_file(const std::string& path);
 std::vector<uint8_t> read_bytes(const std::string& path);

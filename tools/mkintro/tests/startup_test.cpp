@@ -3,13 +3,11 @@
 // plays in the shell's start-up, where the shell starts glomba.041.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "machine/test_support.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -17,11 +15,7 @@ TEST(MkintroStartup, ANewIntroPlaysInTheShellsStartUp) {
     const pc::testing::TempDir dir("mkintro_startup");
     // The magazine with the new intro as glomba.041; the self-displaying
     // picture stays out, since its keyboard handling would take the shell's keys.
-    for (const auto& e : fs::directory_iterator(MAGAZINE_DIR)) {
-        const std::string name = e.path().filename().string();
-        if (e.is_regular_file() && name != "glomba.041" && name != "glomba.042")
-            fs::copy_file(e.path(), dir.file(name));
-    }
+    pc::testing::copy_files(MAGAZINE_DIR, dir.path(), {"glomba.041", "glomba.042"});
     const auto made = pc::testing::run_command(std::string(MKINTRO) + " --quiet --program " + SCRINTRO + " " +
                                                NEW_INTRO + " " + dir.file("glomba.041") + " 2>&1");
     ASSERT_EQ(made.code, 0) << made.output;
