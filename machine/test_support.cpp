@@ -61,6 +61,12 @@ std::vector<uint8_t> read_bytes(const std::string& path) {
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
+std::string dump_characters(const std::vector<uint8_t>& dump) {
+    std::string text;
+    for (size_t i = 0; i < dump.size(); i += 2) text += char(dump[i]);
+    return text;
+}
+
 PcrunResult run_command(const std::string& command, const std::string& directory) {
     std::string line = command + " 2>&1";
     if (!directory.empty()) line = "cd '" + directory + "' && " + line;

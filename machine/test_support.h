@@ -41,6 +41,9 @@ void copy_files(const std::string& from, const std::string& to, const std::vecto
 std::string read_file(const std::string& path);
 std::vector<uint8_t> read_bytes(const std::string& path);
 
+// The characters of a text dump (character and attribute a cell), cell after cell.
+std::string dump_characters(const std::vector<uint8_t>& dump);
+
 struct PcrunResult {
     int code;            // exit code; -1 when the program did not exit normally
     std::string output;  // standard output and error together

@@ -19,6 +19,8 @@
 
 namespace {
 
+using pc::testing::with_keys;
+
 // Every test starts from a fresh game, with no draws scripted.
 const bool fresh_game = pc::testing::reset_before_each_test([] {
     guess::reset_guess_state();
@@ -42,13 +44,6 @@ struct Played {
     int code;
     uint64_t ns;
 };
-
-// A machine whose keyboard gives `keys`, as a reader types them.
-pc::testing::Options typing(const char* keys) {
-    pc::testing::Options options;
-    options.keys = keys;
-    return options;
-}
 
 Played play(pc::testing::Machine& m, const std::vector<int>& draws) {
     guess::script_random(draws.data(), int(draws.size()));
@@ -96,7 +91,7 @@ const std::vector<int> i_z_m_b_a = game(zimba, {2, 1, 3, 4, 5});
 const std::vector<int> a_i_m_b_z = game(zimba, {5, 2, 3, 4, 1});
 
 TEST(Play, EnterTwiceOnOneLetterCountsOneGuessAndChangesNothing) {
-    pc::testing::Machine m(typing("{Enter}{Enter}{Enter}{Right}{Enter}n"));
+    pc::testing::Machine m(with_keys("{Enter}{Enter}{Enter}{Right}{Enter}n"));
     Played p = play(m, i_z_m_b_a);
     EXPECT_EQ(p.code, 0);
     // Row 10 was last drawn before the final swap; row 12 shows the answer.
@@ -106,7 +101,7 @@ TEST(Play, EnterTwiceOnOneLetterCountsOneGuessAndChangesNothing) {
 }
 
 TEST(Play, TheCursorStopsAtTheFirstAndTheLastLetter) {
-    pc::testing::Machine m(typing("{Left}{Left}{Enter}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Enter}n"));
+    pc::testing::Machine m(with_keys("{Left}{Left}{Enter}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Enter}n"));
     play(m, a_i_m_b_z);
     EXPECT_EQ(text_at(m, 36, 12, 5), "Zimba");
     // One swap, and the plural stays.
@@ -119,7 +114,7 @@ TEST(Play, TheCursorStopsAtTheFirstAndTheLastLetter) {
 TEST(Play, AnyOtherFirstKeyWaitsForASecondKeyThatCountsInstead) {
     // "a" then Esc: Esc does not end the game. "b" then Enter: Enter does
     // not pick up. Enter picks up "i"; "x" then "M" moves right; Enter drops.
-    pc::testing::Machine m(typing("a{Esc}b{Enter}{Enter}xM{Enter}n"));
+    pc::testing::Machine m(with_keys("a{Esc}b{Enter}{Enter}xM{Enter}n"));
     Played p = play(m, i_z_m_b_a);
     EXPECT_EQ(p.code, 0);
     EXPECT_EQ(text_at(m, 35, 14, 8), "Correct!");
@@ -130,7 +125,7 @@ TEST(Play, AShuffleThatLeavesTheHandleEndsAfterTheFirstKeyWithNoGuesses) {
     // Places 0 and places already taken are drawn again.
     const std::vector<int> unchanged = game(zimba, {0, 1, 1, 0, 2, 3, 2, 4, 5});
     for (const char* keys : {"{Right}n", "{Enter}n", "qzn"}) {
-        pc::testing::Machine m(typing(keys));
+        pc::testing::Machine m(with_keys(keys));
         play(m, unchanged);
         EXPECT_EQ(text_at(m, 35, 14, 8), "Correct!") << keys;
         EXPECT_EQ(count_line(m), "You made it in 0 guesses. ") << keys;
@@ -140,7 +135,7 @@ TEST(Play, AShuffleThatLeavesTheHandleEndsAfterTheFirstKeyWithNoGuesses) {
 TEST(Play, WithRepeatedLettersAnyArrangementThatSpellsTheHandleWins) {
     // Brummel as "Brmmuel": the first m was put in place 3, the second in 4.
     // Swapping places 3 and 5 moves the first m behind the second one.
-    pc::testing::Machine m(typing("{Right}{Right}{Enter}{Right}{Right}{Enter}n"));
+    pc::testing::Machine m(with_keys("{Right}{Right}{Enter}{Right}{Right}{Enter}n"));
     play(m, game(brummel, {1, 2, 5, 3, 4, 6, 7}));
     EXPECT_EQ(text_at(m, 35, 12, 7), "Brummel");
     EXPECT_EQ(count_line(m), "You made it in 1 guesses. ");
@@ -159,7 +154,7 @@ TEST(Play, PuzzleRowsAreCentredByTheirLengthRoundingDown) {
     for (const Case& c : cases) {
         std::vector<int> places;
         for (size_t i = 1; i <= std::strlen(c.name); ++i) places.push_back(int(i));
-        pc::testing::Machine m(typing("{Right}n"));
+        pc::testing::Machine m(with_keys("{Right}n"));
         play(m, game(c.handle, places));
         size_t length = std::strlen(c.name);
         EXPECT_EQ(text_at(m, c.column, 10, length), c.name) << c.name;
@@ -171,7 +166,7 @@ TEST(Play, PuzzleRowsAreCentredByTheirLengthRoundingDown) {
 }
 
 TEST(Play, WinScreenShowsItsLinesWhereAndInTheColoursTheyShould) {
-    pc::testing::Machine m(typing("{Enter}{Right}{Enter}n"));
+    pc::testing::Machine m(with_keys("{Enter}{Right}{Enter}n"));
     play(m, i_z_m_b_a);
     const std::string guess_line = "Guess which gL0MbA! - member who hides behind these letters!";
     EXPECT_EQ(text_at(m, 10, 8, guess_line.size()), guess_line);
@@ -188,7 +183,9 @@ TEST(Play, WinScreenShowsItsLinesWhereAndInTheColoursTheyShould) {
 }
 
 TEST(Play, EveryGameCountsItsOwnSwaps) {
-    pc::testing::Machine m(typing("{Left}{Enter}{Right}{Right}{Right}{Right}{Enter}y{Right}Y{Enter}{Right}{Enter}n"));
+    pc::testing::Machine m(with_keys("{Left}{Enter}{Right}{Right}{Right}{Right}{Enter}y"  // aimbZ: 1 swap
+                                     "{Right}Y"                                          // Zimba as it is: 0
+                                     "{Enter}{Right}{Enter}n"));                         // iZmba: 1 swap
     Played p = play(m, a_i_m_b_z + game(zimba, {1, 2, 3, 4, 5}) + i_z_m_b_a);
     EXPECT_EQ(p.code, 0);
     // The third game: one swap of its own, not three of all games together.
@@ -196,7 +193,7 @@ TEST(Play, EveryGameCountsItsOwnSwaps) {
 }
 
 TEST(Play, EscEndsWithAClearedScreenAndTheCursorRestored) {
-    pc::testing::Machine m(typing("{Enter}{Esc}"));
+    pc::testing::Machine m(with_keys("{Enter}{Esc}"));
     Played p = play(m, i_z_m_b_a);
     EXPECT_EQ(p.code, 0);
     expect_screen_cleared(m);
@@ -264,7 +261,7 @@ TEST(FlyIn, LettersComeToRestOneColumnRightOfXInWhiteOrRandomColours) {
 }
 
 TEST(FlyIn, AKeyEndsTheProgramAtOnceAndStaysInTheBuffer) {
-    pc::testing::Machine m(typing("{wait 300}q"));
+    pc::testing::Machine m(with_keys("{wait 300}q"));
     uint64_t start = m.now_ns();
     int code = m.run([] { return guess::run_guessmem(); });
     uint64_t took = m.now_ns() - start;
@@ -284,7 +281,7 @@ TEST(FlyIn, AKeyEndsTheProgramAtOnceAndStaysInTheBuffer) {
 }
 
 TEST(Start, TheHelpQuestionFollowsTheTitle) {
-    pc::testing::Machine m(typing("{wait 20000}n"));
+    pc::testing::Machine m(with_keys("{wait 20000}n"));
     m.run([] {
         guess::show_title_and_help();
         return 0;

@@ -127,9 +127,7 @@ TEST(MusicEndToEnd, EachDriverMessageOnTheCardThatCausesIt) {
             std::string("--headless --virtual-time --timeout 60 ") + c.card + " --keys keys.txt --dump-text d.bin calshell",
             dir.path());
         EXPECT_EQ(run.code, 1) << run.output;
-        const std::string dump = pc::testing::read_file(dir.path() + "/d.bin");
-        std::string text;
-        for (size_t i = 0; i < dump.size(); i += 2) text += dump[i];
+        const std::string text = pc::testing::dump_characters(pc::testing::read_bytes(dir.path() + "/d.bin"));
         EXPECT_NE(text.find(c.message), std::string::npos);
     }
 }

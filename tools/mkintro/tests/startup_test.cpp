@@ -48,9 +48,7 @@ TEST(MkintroStartup, ANewIntroPlaysInTheShellsStartUp) {
     EXPECT_GT(grey, 500) << "the sheet's grey around them";
 
     // The new end screen on the text screen after Esc.
-    const std::vector<uint8_t> end = pc::testing::read_bytes(dir.file("end.bin"));
-    std::string text;
-    for (size_t i = 0; i < end.size(); i += 2) text += char(end[i]);
+    const std::string text = pc::testing::dump_characters(pc::testing::read_bytes(dir.file("end.bin")));
     EXPECT_NE(text.find("A NEW INTRO FROM THE TEST FOLDER"), std::string::npos);
 }
 
