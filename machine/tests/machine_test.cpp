@@ -36,18 +36,19 @@ TEST(Dac, WriteAndReadStepTheIndexEveryThirdByteAndKeepSixBits) {
     EXPECT_NE(m.state().dac.rgb[20][0], 7);
 }
 
-// Each register block answers on its own ports, and only there.
+// Each register block answers on its own ports, and only there. An index
+// past the end of a block selects a register inside it.
 TEST(Ports, EachBlockKeepsWhatIsWrittenOnItsPortsAndNothingElseAnswers) {
     struct IndexedCase {
         const char* block;
         uint16_t index_port, data_port;
-        uint8_t index, value;
+        uint8_t index, value, registers;
     };
     const IndexedCase cases[] = {
-        {"sequencer", 0x3C4, 0x3C5, 0x02, 0x0A},
-        {"graphics controller", 0x3CE, 0x3CF, 0x08, 0x5A},
-        {"CRT controller (colour)", 0x3D4, 0x3D5, 0x0C, 0x12},
-        {"CRT controller (mono)", 0x3B4, 0x3B5, 0x0D, 0x34},
+        {"sequencer", 0x3C4, 0x3C5, 0x02, 0x0A, 8},
+        {"graphics controller", 0x3CE, 0x3CF, 0x08, 0x5A, 16},
+        {"CRT controller (colour)", 0x3D4, 0x3D5, 0x0C, 0x12, 32},
+        {"CRT controller (mono)", 0x3B4, 0x3B5, 0x0D, 0x34, 32},
     };
     Machine m;
     m.run([&] {
@@ -55,6 +56,9 @@ TEST(Ports, EachBlockKeepsWhatIsWrittenOnItsPortsAndNothingElseAnswers) {
             SCOPED_TRACE(c.block);
             pc::outb(c.index_port, c.index);
             pc::outb(c.data_port, c.value);
+            EXPECT_EQ(pc::inb(c.index_port), c.index);
+            EXPECT_EQ(pc::inb(c.data_port), c.value);
+            pc::outb(c.index_port, uint8_t(c.index + c.registers));
             EXPECT_EQ(pc::inb(c.index_port), c.index);
             EXPECT_EQ(pc::inb(c.data_port), c.value);
         }
@@ -72,26 +76,11 @@ TEST(Ports, EachBlockKeepsWhatIsWrittenOnItsPortsAndNothingElseAnswers) {
     });
 }
 
-// An index past the end of a block selects a register inside it; with bit 7
-// of register 11h set, the CRTC's registers 0-7 keep their values but for
-// the line-compare bit of register 7.
-TEST(Ports, AnIndexWrapsWithinItsBlockAndTheCrtcGuardsItsTimingRegisters) {
-    struct Block {
-        const char* name;
-        uint16_t index_port;
-        uint8_t size;
-    };
-    const Block blocks[] = {{"sequencer", 0x3C4, 8}, {"graphics controller", 0x3CE, 16}, {"CRT controller", 0x3D4, 32}};
+// With bit 7 of register 11h set, the CRTC's registers 0-7 keep their
+// values but for the line-compare bit of register 7.
+TEST(Ports, TheCrtcWriteProtectKeepsItsTimingRegistersButTheLineCompareBit) {
     Machine m;
     m.run([&] {
-        for (const Block& b : blocks) {
-            SCOPED_TRACE(b.name);
-            pc::outb(b.index_port, uint8_t(b.size + 2));
-            EXPECT_EQ(pc::inb(b.index_port), 2);
-            pc::outb(b.index_port + 1, 0x5A);
-            pc::outb(b.index_port, 2);
-            EXPECT_EQ(pc::inb(b.index_port + 1), 0x5A);
-        }
         auto crtc = [](uint8_t index, uint8_t value) { pc::outb(0x3D4, index), pc::outb(0x3D5, value); };
         auto crtc_value = [](uint8_t index) { return pc::outb(0x3D4, index), pc::inb(0x3D5); };
         crtc(0x01, 0x4F);
