@@ -75,7 +75,7 @@ TEST(PcrunOutputs, AMissingFolderFailsTheRun) {
 PcrunResult run_on_small_disk(const std::string& disk, bool read_only, const std::string& arguments) {
     const std::string fill = read_only ? "" : "dd if=/dev/zero of=" + disk + "/fill bs=1k count=64 2>/dev/null; ";
     return run_command("unshare -r -m sh -c 'mount -t tmpfs -o size=64k" + std::string(read_only ? ",ro" : "") +
-                       " none " + disk + " && " + fill + "timeout -s KILL 30 " + BUILD_DIR + "/pcrun " + arguments +
+                       " none " + disk + " && " + fill + pc::testing::held_pcrun_command(arguments) +
                        "; echo \"code=$?\"; echo files: $(ls -A " + disk + ")'");
 }
 

@@ -55,7 +55,7 @@ PtyRun run_in_pty(const std::string& tail, Action action, const termios& cooked)
     EXPECT_GT(pid, 0);
     if (pid <= 0) return r;
     bool acted = action == Action::none;
-    const uint64_t give_up = now_ms() + 30'000;  // only a stop for a hung run
+    const uint64_t give_up = now_ms() + 120'000;  // only a stop for a hung run, however busy the machine
     for (;;) {
         pollfd p{master, POLLIN, 0};
         if (poll(&p, 1, 100) > 0) {

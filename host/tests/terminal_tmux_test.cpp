@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -52,13 +53,15 @@ struct Tmux {
         return run_command("tmux -S " + socket + " -f /dev/null " + args).output;
     }
     std::string screen() const { return run("capture-pane -p -t reader"); }
-    // Waits for the screen to show what `seen` looks for; a stop only for
-    // a run that went wrong, not a measure of speed.
+    // Waits for the screen to show what `seen` looks for; the two minutes
+    // are a stop only for a run that went wrong, not a measure of speed (a
+    // sanitizer build on a busy machine takes many times as long as here).
     bool wait_for(const std::function<bool(const std::string&)>& seen) const {
-        for (int i = 0; i < 600; ++i) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        do {
             if (seen(screen())) return true;
             usleep(50'000);
-        }
+        } while (std::chrono::steady_clock::now() < give_up);
         return false;
     }
     ~Tmux() { run("kill-server"); }
