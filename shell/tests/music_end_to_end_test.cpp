@@ -142,11 +142,14 @@ TEST(MusicEndToEnd, TheSoundCardOptionChoosesTheMachinesCard) {
         const std::string options(c);
         const size_t blank = options.rfind(' ');
         dir.write("keys.txt", options.substr(blank + 1) + "{Esc}");
+        // The run must reach its 8 s of machine time; a busy machine can spend
+        // the default wall limit (18 s) first, so it gets a generous one.
         const auto run = pc::testing::run_pcrun(
-            "--headless --virtual-time --timeout 8 " + options.substr(0, blank) +
+            "--headless --virtual-time --timeout 8 --wall-timeout 120 " + options.substr(0, blank) +
                 " --keys keys.txt --record-audio m.wav calshell",
             dir.path());
         EXPECT_EQ(run.code, 124) << run.output;
+        EXPECT_NE(run.output.find("(--timeout)"), std::string::npos) << run.output;
         EXPECT_GT(loudness(pc::testing::read_file(dir.path() + "/m.wav"), 2, 6), 500);
     }
     EXPECT_EQ(pc::testing::run_pcrun("--headless --sound-card sb64 calshell", dir.path()).code, 2);
