@@ -213,18 +213,14 @@ bool Recorder::encode(Slot& slot) {
         }
     }
     if (!options_.video.empty()) {
-        const bool same = frames_ > 0 && frame_.width == previous_.width && frame_.height == previous_.height &&
-                          frame_.rgb == previous_.rgb;
-        if (!same)
-            scaler_.scale(frame_.rgb.data(), frame_.width, frame_.height, canvas_.data(), options_.width,
-                          options_.height, options_.width * 4);
+        const bool same = !scale_changes();
         {
             std::lock_guard<std::mutex> hold(lock_);
             sound_.swap(samples_);
         }
         const bool ok = encoder_.audio(sound_.data(), sound_.size(), failure) &&
                         encoder_.video(canvas_.data(), options_.width * 4, slot.time_ns, frame_period(*slot.screen),
-                                       same, failure);
+                                       same, tiles_changed_.data(), failure);
         sound_.clear();
         if (!ok) {
             failure_ = failure;
@@ -236,6 +232,34 @@ bool Recorder::encode(Slot& slot) {
     last_time_ns_ = slot.time_ns;
     progress(slot.time_ns, false);
     return true;
+}
+
+// Scales the tiles of the video's grid whose source pixels differ from the
+// frame before's into the canvas, and marks them; false when none did.
+bool Recorder::scale_changes() {
+    const int columns = encoder_.columns(), rows = encoder_.rows(), w = frame_.width, h = frame_.height;
+    const bool resized = frames_ == 0 || w != previous_.width || h != previous_.height;
+    tiles_changed_.assign(size_t(columns) * rows, 0);
+    bool any = false;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const Rect cell = grid_cell(options_.width, options_.height, columns, rows, c, r);
+            if (!resized && !differs(scaler_.source_area(w, h, options_.width, options_.height, cell))) continue;
+            scaler_.scale_area(frame_.rgb.data(), w, h, canvas_.data(), options_.width, options_.height,
+                               options_.width * 4, cell);
+            tiles_changed_[size_t(r) * columns + c] = 1;
+            any = true;
+        }
+    return any;
+}
+
+bool Recorder::differs(Rect source) const {
+    const size_t pitch = size_t(frame_.width) * 3;
+    for (int y = source.y; y < source.y + source.h; ++y) {
+        const size_t at = y * pitch + size_t(source.x) * 3;
+        if (std::memcmp(&frame_.rgb[at], &previous_.rgb[at], size_t(source.w) * 3) != 0) return true;
+    }
+    return false;
 }
 
 void Recorder::fail(const std::string& why) {

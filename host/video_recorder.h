@@ -62,6 +62,8 @@ private:
     void take_frame(uint64_t time_ns);
     void encode_frames();
     bool encode(Slot& slot);
+    bool scale_changes();
+    bool differs(Rect source) const;
     void fail(const std::string& why);
     void progress(uint64_t time_ns, bool last);
 
@@ -73,6 +75,7 @@ private:
     VideoEncoder encoder_;
     SharpScaler scaler_;
     std::vector<uint8_t> canvas_;  // the scaled frame, bgr0
+    std::vector<uint8_t> tiles_changed_;  // the tiles of the encoder's grid that changed on it
     Frame frame_, previous_;
     uint64_t frames_ = 0, dropped_ = 0, last_time_ns_ = 0;
     int64_t wall_start_ns_ = 0, next_progress_ns_ = 0;
