@@ -152,6 +152,7 @@ bool VideoEncoder::open(const std::string& path, const std::string& name, VideoK
     r = avformat_write_header(format_, &settings);
     av_dict_free(&settings);
     if (r < 0) return failed("cannot write the header", r, failure);
+    if (!writer_.start(format_)) return failed("out of memory", 0, failure);
     header_written_ = true;
     return true;
 }
@@ -174,8 +175,8 @@ bool VideoEncoder::use_tiles(int width, int height) {
 }
 
 bool VideoEncoder::write(AVPacket* packet, std::string& failure) {
-    const int r = av_interleaved_write_frame(format_, packet);
-    if (r < 0 || format_->pb->error < 0) return failed("", r < 0 ? r : format_->pb->error, failure);
+    std::string why;
+    if (!writer_.put(packet, why)) return failed(why.c_str(), 0, failure);
     return true;
 }
 
@@ -297,6 +298,8 @@ bool VideoEncoder::finish(std::string& failure) {
     if (!pending_.empty()) ok = send_samples(pending_.data(), pending_.size(), failure);
     pending_.clear();
     ok = ok && encode_audio(nullptr, failure) && (tiled_ || encode_video(nullptr, failure));
+    std::string why;
+    if (!writer_.finish(why) && ok) ok = failed(why.c_str(), 0, failure);
     if (ok) {
         const int r = av_write_trailer(format_);
         if (r < 0) ok = failed("cannot end the file", r, failure);
@@ -309,6 +312,7 @@ bool VideoEncoder::finish(std::string& failure) {
 }
 
 void VideoEncoder::abandon() {
+    writer_.stop();
     if (format_ && format_->pb) avio_closep(&format_->pb);
     if (format_) avformat_free_context(format_);
     format_ = nullptr;

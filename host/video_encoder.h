@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/ffv1_tiles.h"
+#include "host/packet_writer.h"
 
 struct AVFormatContext;
 struct AVCodecContext;
@@ -72,6 +73,7 @@ private:
     std::string name_;
     bool header_written_ = false;
     bool last_valid_ = false;      // last_ holds the packet of the last frame sent
+    PacketWriter writer_;
     Ffv1Tiles tiles_;
     bool tiled_ = false;           // FFV1 frames put together from tiles
     int columns_ = tile_columns, rows_ = tile_rows;
