@@ -97,13 +97,21 @@ void SharpScaler::scale_area(const uint8_t* rgb, int w, int h, uint8_t* out, int
             o += 4;
         }
     }
-    // Down: each output row mixes two stretched rows, rounded once.
+    // Down: each output row mixes two stretched rows, rounded once; a row
+    // made as the one above it (a repeated pixel row) is a copy of it.
     const size_t values = size_t(in.w) * 4;
     for (int y = in.y; y < in.y + in.h; ++y) {
         const Tap& t = rows_[size_t(y)];
+        uint8_t* o = out + size_t(d.y + y) * pitch + size_t(d.x + in.x) * 4;
+        if (y > in.y) {
+            const Tap& above = rows_[size_t(y) - 1];
+            if (above.a == t.a && above.b == t.b && above.weight == t.weight) {
+                std::memcpy(o, o - pitch, values);
+                continue;
+            }
+        }
         const uint16_t* a = &across_[size_t(t.a) * stride + first];
         const uint16_t* b = &across_[size_t(t.b) * stride + first];
-        uint8_t* o = out + size_t(d.y + y) * pitch + size_t(d.x + in.x) * 4;
         const uint32_t wa = uint32_t(256 - t.weight), wb = uint32_t(t.weight);
         if (wb == 0) {
             for (size_t i = 0; i < values; ++i) o[i] = uint8_t((a[i] + 128u) >> 8);
