@@ -124,8 +124,10 @@ void Recorder::take_frames() {
             const uint64_t at = std::clamp(said, lowest, highest);
             // Past the run's machine-time limit the run is over, whatever its
             // last step passed.
-            if (!options_.limit_ns || at <= options_.limit_ns) take_frame(at);
+            Slot* taken = !options_.limit_ns || at <= options_.limit_ns ? take_frame(at) : nullptr;
             handoff_release(s);
+            // The program goes on while its frame is drawn.
+            if (taken) hand_over(*taken);
         }
         handoff_end(s);
     } else {
@@ -138,7 +140,8 @@ void Recorder::take_frames() {
                 changed_.wait_for(hold, std::chrono::nanoseconds(next - now), [&] { return stopping_ || failed_; });
                 continue;
             }
-            if (!options_.limit_ns || next <= options_.limit_ns) take_frame(next);
+            if (!options_.limit_ns || next <= options_.limit_ns)
+                if (Slot* taken = take_frame(next)) hand_over(*taken);
             // A host that fell far behind (suspended, overloaded) goes on from now.
             const uint64_t lines = vga_frame_lines(read_once(s.bda[pc::bda::video_mode]));
             next = next_picture_start(next, lines);
@@ -155,17 +158,17 @@ void Recorder::take_frames() {
     changed_.notify_all();
 }
 
-void Recorder::take_frame(uint64_t time_ns) {
+Recorder::Slot* Recorder::take_frame(uint64_t time_ns) {
     Slot* slot;
     {
         std::unique_lock<std::mutex> hold(lock_);
         if (!state_->virtual_time && filled_ == slot_count) {
             ++dropped_;  // the program does not wait in real time
-            return;
+            return nullptr;
         }
         // Under virtual time the program waits for a free slot.
         changed_.wait(hold, [&] { return filled_ < slot_count || failed_; });
-        if (failed_) return;
+        if (failed_) return nullptr;
         slot = &slots_[(first_ + filled_) % slot_count];
     }
     copy_screen(*state_, *slot->screen);
@@ -173,6 +176,12 @@ void Recorder::take_frame(uint64_t time_ns) {
     taken_time_ns_ = time_ns;
     ++taken_;
     if (!options_.video.empty()) sound_until_(time_ns);  // the sound before the frame comes first
+    return slot;
+}
+
+// The frame taken drawn from its copy of the screen, then passed on to the encoder.
+void Recorder::hand_over(Slot& slot) {
+    render_screen(*slot.screen, slot.time_ns, slot.frame);
     std::lock_guard<std::mutex> hold(lock_);
     ++filled_;
     changed_.notify_all();
@@ -197,7 +206,7 @@ void Recorder::encode_frames() {
 }
 
 bool Recorder::encode(Slot& slot) {
-    render_screen(*slot.screen, slot.time_ns, frame_);
+    std::swap(frame_, slot.frame);
     std::string failure;
     if (!options_.frames.empty()) {
         char name[64];

@@ -3,8 +3,9 @@
 // for every frame the VGA shows, at the machine time its picture starts.
 // Under virtual time the running program hands each frame over at that
 // moment (machine/frame_handoff.h); in real time the host takes it by its
-// own clock. A copy of the screen state goes to a thread that draws,
-// scales and encodes it, a few frames at most held at a time.
+// own clock. The thread that takes a copy of the screen state draws it
+// (the program going on meanwhile) and passes it to a thread that scales
+// and encodes it, a few frames at most held at a time.
 #pragma once
 
 #include <atomic>
@@ -54,12 +55,14 @@ private:
     struct Slot {
         std::unique_ptr<SharedState> screen;  // the parts of the state that the monitor shows
         uint64_t time_ns = 0;
+        Frame frame;  // the screen drawn
     };
     static constexpr int slot_count = 3;
 
     void stop_threads();
     void take_frames();
-    void take_frame(uint64_t time_ns);
+    Slot* take_frame(uint64_t time_ns);
+    void hand_over(Slot& slot);
     void encode_frames();
     bool encode(Slot& slot);
     bool scale_changes();
