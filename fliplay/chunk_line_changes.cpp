@@ -65,7 +65,7 @@ bool plain_row(const uint8_t*& p, const uint8_t* end, uint8_t* screen, int32_t x
 // the row buffer is only written, the screen only read.)
 struct OntoScreen {
     uint8_t* row;
-    void put(intptr_t x, int, const uint8_t* from, intptr_t step, int count) const {
+    void put(intptr_t x, intptr_t, const uint8_t* from, intptr_t step, intptr_t count) const {
         blend_blocks(row + x, from, step, count);
     }
 };
@@ -73,7 +73,7 @@ constexpr int few_packets = 16;
 
 struct IntoRowBuffer {
     const uint8_t* under;  // the screen's row
-    void put(intptr_t x, int skip, const uint8_t* from, intptr_t step, int count) const {
+    void put(intptr_t x, intptr_t skip, const uint8_t* from, intptr_t step, intptr_t count) const {
         if (skip > block_size) [[unlikely]]
             for (intptr_t at = x - skip + block_size; at < x; at += block_size) store_under(at);
         put_blocks(row_pixels + x, from, step, count);
@@ -100,22 +100,22 @@ int32_t lay_row(const uint8_t*& p, int packets, const Sink& sink) {
     const uint8_t* q = p;
     intptr_t x = 0;
     for (; packets > 0; --packets) {
-        int skip = q[0];
+        intptr_t skip = q[0];
         x += skip;
         intptr_t size = int8_t(q[1]);
         if constexpr (patterned) {
             if (size >= 0) {
-                sink.put(x, skip, q + 2, block_size, int(size));
+                sink.put(x, skip, q + 2, block_size, size);
                 x += size;
                 q += 2 + size;
             } else {
-                sink.put(x, skip, fill_source(q[2]), 0, int(-size));
+                sink.put(x, skip, fill_source(q[2]), 0, -size);
                 x -= size;
                 q += 3;
             }
         } else {
             intptr_t run = size >> 8;              // all set for a run, clear for a copy
-            int count = int((size ^ run) - run);  // bytes the packet sets
+            intptr_t count = (size ^ run) - run;  // bytes the packet sets
             sink.put(x, skip, pick(run, fill_source(q[2]), q + 2), ~run & block_size, count);
             x += count;
             q += 3 + ((size - 1) & ~run);  // a copy: 2 + size, a run: 3

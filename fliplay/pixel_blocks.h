@@ -47,16 +47,16 @@ alignas(64) inline constexpr BlockTables block_tables = make_block_tables();
 
 inline const uint8_t* fill_source(uint8_t value) { return block_tables.fill[value]; }
 // A block whose first `count` (0..128) bytes are set.
-inline Block first_bytes(int count) { return load_block(block_tables.ones_then_zeros + 128 - count); }
+inline Block first_bytes(intptr_t count) { return load_block(block_tables.ones_then_zeros + 128 - count); }
 
 // Lays a packet of `count` bytes down at `to` as whole blocks, from blocks
 // at `from` on, `step` apart (0: a run's one filled block). The last
 // block's spare bytes are left as they fall, for what comes next to set.
 // Only a packet longer than a block loops.
-inline void put_blocks(uint8_t* to, const uint8_t* from, intptr_t step, int count) {
+inline void put_blocks(uint8_t* to, const uint8_t* from, intptr_t step, intptr_t count) {
     store_block(to, load_block(from));
     if (count > block_size) [[unlikely]]
-        for (int i = block_size; i < count; i += block_size) {
+        for (intptr_t i = block_size; i < count; i += block_size) {
             from += step;
             store_block(to + i, load_block(from));
         }
@@ -64,10 +64,10 @@ inline void put_blocks(uint8_t* to, const uint8_t* from, intptr_t step, int coun
 
 // The same with the packet's own bytes only: each block blended with what
 // `to` holds.
-inline void blend_blocks(uint8_t* to, const uint8_t* from, intptr_t step, int count) {
+inline void blend_blocks(uint8_t* to, const uint8_t* from, intptr_t step, intptr_t count) {
     store_block(to, choose(first_bytes(count), load_block(from), load_block(to)));
     if (count > block_size) [[unlikely]]
-        for (int i = block_size; i < count; i += block_size) {
+        for (intptr_t i = block_size; i < count; i += block_size) {
             from += step;
             store_block(to + i, choose(first_bytes(count - i), load_block(from), load_block(to + i)));
         }
