@@ -6,9 +6,9 @@
 // many packets, laid into a row buffer with the screen's own bytes after
 // each packet, and the row copied onto the screen at its end. The bounds
 // are checked once a row, from the packet count before it starts or from
-// where it ended. A row that runs past the chunk's or the screen's end goes
-// again packet by packet straight onto the screen, which is also the plain
-// decoder.
+// where it ended. A row that runs past the chunk's or the screen's end (or,
+// through the row buffer, past its own width) goes again packet by packet
+// straight onto the screen, which is also the plain decoder.
 #include <cstring>
 
 #include "fliplay/chunks.h"
@@ -55,14 +55,16 @@ bool plain_row(const uint8_t*& p, const uint8_t* end, uint8_t* screen, int32_t x
     return true;
 }
 
-// Where a packet goes, `skip` bytes after the last one. For a row of few
-// packets, straight onto the screen, each block blended with what the
-// screen holds there. For a row of many, into the row buffer, after blocks
-// of what the screen holds over the bytes skipped (and the last packet's
-// overhang), from where the last packet ended. (A block that shares bytes
-// with the one before it waits for that one to be written, so blending on
-// the screen costs too much in a row of many packets; until the row's end
-// the row buffer is only written, the screen only read.)
+// Where a packet goes, `skip` bytes after the last one ended. For a row of
+// few packets, straight onto the screen, each block blended with what the
+// screen holds there. For a row of many, into the row buffer, and after it
+// a block of what the screen holds there, over the packet's overhang; a
+// longer skip gets more such blocks before the next packet, whose blocks
+// overlay them from where it starts. So the buffer holds the row as it will
+// be, skipped bytes and all. (A block that shares bytes with the one before
+// it waits for that one to be written, so blending on the screen costs too
+// much in a row of many packets; until the row's end the row buffer is
+// only written, the screen only read.)
 struct OntoScreen {
     uint8_t* row;
     void put(intptr_t x, intptr_t, const uint8_t* from, intptr_t step, intptr_t count) const {
