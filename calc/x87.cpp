@@ -8,25 +8,21 @@ long double x87_load(const float& value) {
     return x;
 }
 
-long double x87_add(long double x, const float& value) {
-    asm volatile("fadds %1" : "+t"(x) : "m"(value) : "memory");
-    return x;
-}
+// The four arithmetic instructions differ in their mnemonic only: the value
+// on the stack with a single-precision operand in memory, the result on the
+// stack.
+#define X87_ARITHMETIC(name, mnemonic)                                      \
+    long double name(long double x, const float& value) {                   \
+        asm volatile(mnemonic " %1" : "+t"(x) : "m"(value) : "memory");     \
+        return x;                                                           \
+    }
 
-long double x87_subtract(long double x, const float& value) {
-    asm volatile("fsubs %1" : "+t"(x) : "m"(value) : "memory");
-    return x;
-}
+X87_ARITHMETIC(x87_add, "fadds")
+X87_ARITHMETIC(x87_subtract, "fsubs")
+X87_ARITHMETIC(x87_multiply, "fmuls")
+X87_ARITHMETIC(x87_divide, "fdivs")
 
-long double x87_multiply(long double x, const float& value) {
-    asm volatile("fmuls %1" : "+t"(x) : "m"(value) : "memory");
-    return x;
-}
-
-long double x87_divide(long double x, const float& value) {
-    asm volatile("fdivs %1" : "+t"(x) : "m"(value) : "memory");
-    return x;
-}
+#undef X87_ARITHMETIC
 
 float x87_store_single(long double x) {
     float value;

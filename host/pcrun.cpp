@@ -28,6 +28,7 @@
 #include "host/window.h"
 #include "machine/atomic_file.h"
 #include "machine/audio.h"
+#include "machine/find_named.h"
 #include "machine/music_render.h"
 #include "machine/render.h"
 #include "machine/session.h"
@@ -354,9 +355,7 @@ int parse_options(int argc, char** argv, Settings& settings) {
         const std::string arg = argv[i];
         const size_t eq = arg.find('=');
         const std::string name = arg.substr(0, eq);
-        const Option* o = nullptr;
-        for (const Option& candidate : options)
-            if (name == candidate.name) o = &candidate;
+        const Option* o = pc::find_named(options, name);
         if (!o) {
             std::fprintf(stderr, "pcrun: unknown option %s (see pcrun --help)\n", name.c_str());
             return -1;

@@ -1,6 +1,6 @@
 // Whether the monitor's picture can have changed since the last frame
-// drawn: the window draws and presents only then, so a still screen costs
-// next to nothing.
+// drawn: the window and the terminal draw only then, so a still screen
+// costs next to nothing.
 #pragma once
 
 #include <cstdint>

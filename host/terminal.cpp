@@ -1,8 +1,8 @@
 // The terminal loop: keys are read as they come (a lone Esc waits briefly
 // for the rest of a sequence), the screen is looked at about 30 times a
 // second and only what changed is sent, in one write. A still screen sends
-// nothing; a graphics picture is made again only when video memory, the
-// registers or the DAC changed.
+// nothing; a graphics picture is made again only when what it is made from
+// (video memory, the registers, the DAC) changed.
 #include "host/terminal.h"
 
 #include <errno.h>
@@ -19,6 +19,7 @@
 #include <cstring>
 #include <memory>
 
+#include "host/screen_change.h"
 #include "host/speaker.h"
 #include "host/term_keys.h"
 #include "host/term_render.h"
@@ -92,39 +93,13 @@ void terminal_size(int& columns, int& rows) {
     if (rows > 500) rows = 500;
 }
 
-// What a graphics picture is made from, kept from the last one made.
-struct PictureInputs {
-    bool valid;
-    uint8_t bda[8];
-    uint8_t registers[sizeof(Vga)];
-    uint8_t dac[sizeof(Dac::rgb) + 1];
-    uint8_t vram[vram_size];
-};
-
-bool picture_changed(const SharedState& s, PictureInputs& last) {
-    bool changed = !last.valid;
-    auto keep = [&changed](uint8_t* kept, const void* now, size_t n) {
-        if (std::memcmp(kept, now, n) != 0) {
-            std::memcpy(kept, now, n);
-            changed = true;
-        }
-    };
-    const uint8_t bda[8] = {s.bda[pc::bda::video_mode], s.bda[pc::bda::screen_columns], s.bda[pc::bda::screen_columns + 1], s.bda[pc::bda::last_row], s.bda[pc::bda::char_height], s.bda[pc::bda::char_height + 1], 0, 0};
-    keep(last.bda, bda, sizeof bda);
-    keep(last.registers, &s.vga, sizeof s.vga);
-    keep(last.dac, s.dac.rgb, sizeof s.dac.rgb);
-    keep(last.dac + sizeof s.dac.rgb, &s.dac.pel_mask, 1);
-    keep(last.vram, s.vram, vram_size);
-    last.valid = true;
-    return changed;
-}
-
 // Everything the loop keeps between frames, made once.
 struct Display {
     TextView view;
     Frame frame;
     PictureScale scale;
-    PictureInputs picture;
+    ScreenInputs picture;  // what the last graphics picture was made from
+    bool picture_stale;    // text has been drawn over it since
     TermScreen next;
     TermShown shown;
     std::string out;
@@ -276,10 +251,11 @@ bool run_terminal(SharedState& state, const TerminalOptions& options, const std:
         }
         if (read_text_view(state, d->view)) {
             text_cells(d->view, d->next);
-            d->picture.valid = false;
-        } else if (picture_changed(state, d->picture) || fresh) {
+            d->picture_stale = true;
+        } else if (screen_changed(state, 0, d->picture) || d->picture_stale || fresh) {
             render_screen(state, 0, d->frame);
             picture_cells(d->frame, d->scale, d->next);
+            d->picture_stale = false;
         }
         term_draw(d->shown, d->next, d->out);
         if (!d->out.empty()) {

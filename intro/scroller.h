@@ -17,13 +17,10 @@ constexpr uint16_t no_position = 0xFFFF;  // text position before the first byte
 constexpr uint16_t empty_stack = 0xFFFF;  // range count of an empty stack
 
 // Command bytes of the scroll text.
-constexpr uint8_t command_restart = 0xE7;
-constexpr uint8_t command_faster = 0xF2;
-constexpr uint8_t command_slower = 0xF3;
-constexpr uint8_t command_push_range = 0xFA;
-constexpr uint8_t command_pop_restore = 0xFB;
-constexpr uint8_t command_pop = 0xFC;
-constexpr uint8_t command_copy_colours = 0xFD;
+enum CommandByte : uint8_t {
+    command_restart = 0xE7, command_faster = 0xF2, command_slower = 0xF3, command_push_range = 0xFA,
+    command_pop_restore = 0xFB, command_pop = 0xFC, command_copy_colours = 0xFD,
+};
 
 // A colour-cycling range: colours first_colour to first_colour + length/3 - 1.
 struct Range {

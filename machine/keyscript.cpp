@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "machine/find_named.h"
 #include "machine/internal.h"
 #include "machine/layout_letters.h"
 
@@ -86,11 +87,9 @@ bool directive(const std::string& body) {
         write_text_dump(body.substr(5));
         return false;
     }
-    for (const NamedKey& k : named_keys) {
-        if (body == k.name) {
-            press_scan_sequence(k.scans, k.count, 0);
-            return true;
-        }
+    if (const NamedKey* k = find_named(named_keys, body)) {
+        press_scan_sequence(k->scans, k->count, 0);
+        return true;
     }
     std::string msg = "pcrun: unknown key in script: {" + body + "}\n";
     write_host_stream(2, msg.data(), msg.size());

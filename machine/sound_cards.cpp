@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "machine/find_named.h"
 namespace pc {
 
 namespace {
@@ -73,9 +74,7 @@ std::string sound_card_names() {
 bool parse_sound_card(const std::string& text, SoundCard& card, std::string& error) {
     const size_t colon = text.find(':');
     const std::string name = text.substr(0, colon);
-    const SoundCardKind* kind = nullptr;
-    for (const SoundCardKind& k : sound_card_kinds)
-        if (name == k.name) kind = &k;
+    const SoundCardKind* kind = find_named(sound_card_kinds, name);
     if (!kind) {
         error = "a sound card: " + sound_card_names() + ", optionally with :PORT,IRQ,DMA (port in hex)";
         return false;

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -42,6 +43,14 @@ std::string TempDir::write(const std::string& name, const std::string& bytes) co
 
 std::string TempDir::read(const std::string& name) const { return read_file(file(name)); }
 
+void copy_files(const std::string& from, const std::string& to, const std::vector<std::string>& leave_out) {
+    for (const auto& e : fs::directory_iterator(from)) {
+        const std::string name = e.path().filename().string();
+        if (!e.is_regular_file() || std::find(leave_out.begin(), leave_out.end(), name) != leave_out.end()) continue;
+        fs::copy_file(e.path(), to + "/" + name, fs::copy_options::overwrite_existing);
+    }
+}
+
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -50,6 +59,12 @@ std::string read_file(const std::string& path) {
 std::vector<uint8_t> read_bytes(const std::string& path) {
     const std::string bytes = read_file(path);
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+std::string dump_characters(const std::vector<uint8_t>& dump) {
+    std::string text;
+    for (size_t i = 0; i < dump.size(); i += 2) text += char(dump[i]);
+    return text;
 }
 
 PcrunResult run_command(const std::string& command, const std::string& directory) {

@@ -33,9 +33,16 @@ private:
 // A PNG as 8-bit RGB, three bytes a pixel; false when it cannot be read.
 bool read_png_rgb(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgb);
 
+// Copies the files of folder `from` (not its folders) into `to`, over any of
+// the same name, but those named in `leave_out`.
+void copy_files(const std::string& from, const std::string& to, const std::vector<std::string>& leave_out = {});
+
 // The whole file; empty when it cannot be read.
 std::string read_file(const std::string& path);
 std::vector<uint8_t> read_bytes(const std::string& path);
+
+// The characters of a text dump (character and attribute a cell), cell after cell.
+std::string dump_characters(const std::vector<uint8_t>& dump);
 
 struct PcrunResult {
     int code;            // exit code; -1 when the program did not exit normally

@@ -31,6 +31,13 @@ struct Options {
     std::string vbe_modes = "100,101,103";
 };
 
+// Options whose key script is `keys`, all else as by default.
+inline Options with_keys(const std::string& keys) {
+    Options o;
+    o.keys = keys;
+    return o;
+}
+
 // Loader stand-in: given DOS name and tail, return the DOS error code (0:
 // ran). Leave unset to start real child processes.
 using Loader = std::function<uint16_t(const std::string& name, const std::string& tail)>;

@@ -1,27 +1,9 @@
 // The VGA graphics controller (3CEh index, 3CFh data): set/reset, rotate,
 // read map, write and read modes, bit mask.
-#include "machine/internal.h"
-#include "machine/port_table.h"
+#include "machine/indexed_registers.h"
 
 namespace pc {
 
-namespace {
-
-void graphics_controller_write(uint16_t port, uint8_t value) {
-    Vga& v = shared_state->vga;
-    if (port == 0x3CE) v.gc_index = value & 15;
-    else v.gc[v.gc_index & 15] = value;
-}
-
-uint8_t graphics_controller_read(uint16_t port) {
-    const Vga& v = shared_state->vga;
-    return port == 0x3CE ? v.gc_index : v.gc[v.gc_index & 15];
-}
-
-}  // namespace
-
-void register_graphics_controller_ports() {
-    register_ports(0x3CE, 0x3CF, graphics_controller_read, graphics_controller_write);
-}
+void register_graphics_controller_ports() { register_indexed_ports<&Vga::gc_index, &Vga::gc>(0x3CE); }
 
 }  // namespace pc

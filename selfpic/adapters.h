@@ -12,17 +12,13 @@ namespace selfpic {
 
 // Adapter codes; the super VGA ones are also the BIOS (or VESA) mode
 // numbers of their 640 x 480 x 256 mode.
-constexpr uint16_t adapter_none = 0xFFFF;
-constexpr uint16_t adapter_cga = 0x01;
-constexpr uint16_t adapter_ega = 0x03;
-constexpr uint16_t adapter_hercules = 0x07;
-constexpr uint16_t adapter_vga = 0x09;
-constexpr uint16_t adapter_tseng = 0x2E;
-constexpr uint16_t adapter_oak = 0x53;
-constexpr uint16_t adapter_trident = 0x5D;
-constexpr uint16_t adapter_paradise = 0x5F;
-constexpr uint16_t adapter_ati = 0x62;
-constexpr uint16_t adapter_vesa = 0x101;
+enum AdapterCode : uint16_t {
+    adapter_none = 0xFFFF, adapter_cga = 0x01, adapter_ega = 0x03, adapter_hercules = 0x07, adapter_vga = 0x09,
+    // The super VGAs (is_super_vga).
+    adapter_tseng = 0x2E, adapter_oak = 0x53, adapter_trident = 0x5D, adapter_paradise = 0x5F, adapter_ati = 0x62,
+    adapter_vesa = 0x101,
+};
+
 constexpr uint16_t no_bank = 0xFFFF;
 
 inline bool is_super_vga(uint16_t code) {

@@ -13,6 +13,8 @@ namespace selfpic {
 
 namespace {
 
+constexpr int fade_steps = 256;
+
 int fade_entries() { return selfpic_state.picture.plane_count > 4 ? 256 : 1 << selfpic_state.picture.plane_count; }
 
 // Waits only while a retrace is in progress, not for the next one.

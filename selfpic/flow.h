@@ -8,8 +8,6 @@
 namespace selfpic {
 
 constexpr uint16_t wait_for_key = 0xFFFF;
-constexpr uint16_t ticks_per_second = 18;
-constexpr int fade_steps = 256;
 
 struct RunState {
     uint16_t adapter_code = 0xFFFF;  // adapter_none until chosen

@@ -8,16 +8,7 @@
 
 namespace selfpic {
 
-// Offsets of the picture header in the program image.
-constexpr uint32_t header_pixel_data_offset = 0x09;
-constexpr uint32_t header_width = 0x0B;
-constexpr uint32_t header_height = 0x0D;
-constexpr uint32_t header_bytes_per_line = 0x0F;
-constexpr uint32_t header_plane_count = 0x11;
-constexpr uint32_t header_compression = 0x13;
-constexpr uint32_t header_creator = 0x1D;
-constexpr uint32_t header_palette = 0x36;
-constexpr uint32_t header_end = header_palette + 768;  // 336h
+// The header's compression word for run-length coded lines.
 constexpr uint16_t compression_rle = 2;
 
 // The program image this run shows: the data that the program's file

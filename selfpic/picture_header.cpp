@@ -10,6 +10,21 @@ ProgramImage program_image{nullptr, 0};
 
 namespace {
 
+// Where the header's fields stand in the program image: 16-bit words, low
+// byte first, then the palette of 256 entries of red, green and blue. (The
+// creator's name at 1Dh is not read.)
+constexpr uint32_t header_pixel_data_offset = 0x09;
+struct HeaderWord {
+    uint32_t offset;
+    uint16_t PictureHeader::*field;
+};
+constexpr HeaderWord header_words[] = {
+    {0x0B, &PictureHeader::width}, {0x0D, &PictureHeader::height}, {0x0F, &PictureHeader::bytes_per_line},
+    {0x11, &PictureHeader::plane_count}, {0x13, &PictureHeader::compression},
+};
+constexpr uint32_t header_palette = 0x36;
+constexpr uint32_t header_end = header_palette + 768;  // 336h
+
 uint16_t image_word(uint32_t offset) {
     const uint8_t* b = program_image.bytes + offset;
     return uint16_t(b[0] | b[1] << 8);
@@ -20,13 +35,9 @@ uint16_t image_word(uint32_t offset) {
 void read_picture_header() {
     selfpic_state.picture = PictureHeader{};
     if (!program_image.bytes || program_image.size < header_end) return;
-    selfpic_state.picture.pixel_data = (uint32_t(image_word(header_pixel_data_offset)) + 15) & ~uint32_t(15);
-    selfpic_state.picture.width = image_word(header_width);
-    selfpic_state.picture.height = image_word(header_height);
-    selfpic_state.picture.bytes_per_line = image_word(header_bytes_per_line);
-    selfpic_state.picture.plane_count = image_word(header_plane_count);
-    selfpic_state.picture.compression = image_word(header_compression);
     PictureHeader& p = selfpic_state.picture;
+    p.pixel_data = (uint32_t(image_word(header_pixel_data_offset)) + 15) & ~uint32_t(15);
+    for (const HeaderWord& w : header_words) p.*w.field = image_word(w.offset);
     std::memcpy(p.palette, program_image.bytes + header_palette, sizeof p.palette);
 }
 

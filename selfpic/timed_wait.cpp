@@ -11,6 +11,7 @@ namespace selfpic {
 namespace {
 
 constexpr uint8_t tick_interrupt = 0x1C;
+constexpr uint16_t ticks_per_second = 18;  // whole ticks: the BIOS timer ticks 18.2 times a second
 
 uint32_t get_tick_vector() { return pc::calls::read_vector(tick_interrupt); }
 void set_tick_vector(uint32_t address) { pc::calls::write_vector(tick_interrupt, address); }

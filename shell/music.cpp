@@ -6,6 +6,7 @@
 #include "machine/pc.h"
 #include "machine/soundkit.h"
 #include "shell/shell_state.h"
+#include "shell/sound_drivers.h"
 
 namespace shell {
 
@@ -21,15 +22,6 @@ namespace {
 constexpr uint16_t mix_rate_khz = 45;
 constexpr uint16_t dma_buffer_bytes = 4096;
 
-struct Choice {
-    const char* line;
-    const char* driver;
-};
-const Choice cards[6] = {
-    {"   1. Gravis Ultrasound", "GLOMBA.044"},  {"   2. Sound Blaster 1.0", "GLOMBA.045"},
-    {"   3. Sound Blaster 2.0", "GLOMBA.046"},  {"   4. Sound Blaster Pro", "GLOMBA.047"},
-    {"   5. Sound Blaster 16", "GLOMBA.048"},   {"   6. Pro Audio Spectrum", "GLOMBA.049"},
-};
 const char* const port_lines[6] = {"   1. 210h", "   2. 220h", "   3. 230h", "   4. 240h", "   5. 250h", "   6. 260h"};
 const uint16_t ports[6] = {0x210, 0x220, 0x230, 0x240, 0x250, 0x260};
 const char* const irq_lines[6] = {"   1. IRQ 2", "   2. IRQ 3",  "   3. IRQ 5",
@@ -98,12 +90,17 @@ void release_driver_at_exit() { sound_kit.release_driver(); }
 }  // namespace
 
 void ask_sound_card(char* file_name) {
-    const char* lines[6];
-    for (int i = 0; i < 6; ++i) lines[i] = cards[i].line;
-    show_menu(" Select Sound Card: ", lines, 6, false);
+    menu_line(" Select Sound Card: ");
+    for (int i = 0; i < 6; ++i) {
+        char number[] = "   1. ";
+        number[3] = char('1' + i);
+        menu_line(number);
+        pc::con_write(sound_drivers[i].card);
+    }
+    pc::con_writeln();
     int n = 0;
     while (n == 0) n = choice(6);  // no driver, no music: ask until one is chosen
-    std::strcpy(file_name, cards[n - 1].driver);
+    std::strcpy(file_name, sound_drivers[n - 1].file);
 }
 
 uint16_t ask_base_port() {

@@ -1,14 +1,15 @@
-// Picture files: 10 bytes not used, a 768-byte palette, 64000 pixels.
+// Picture files (shell/picture_layout.h) shown in mode 13h.
 #include "machine/pc.h"
 #include "shell/launch.h"
+#include "shell/picture_layout.h"
 #include "shell/text_file.h"
 
 namespace shell {
 
 namespace {
-constexpr uint16_t header_bytes = 10;
-constexpr uint16_t palette_bytes = 768;
-constexpr uint16_t pixel_bytes = 64000;
+constexpr uint16_t header_bytes = sizeof PictureLayout::unused;
+constexpr uint16_t palette_bytes = sizeof PictureLayout::palette;
+constexpr uint16_t pixel_bytes = sizeof PictureLayout::pixels;
 
 // Reads exactly `count` bytes or ends the program: a short file is never
 // taken for a whole picture.

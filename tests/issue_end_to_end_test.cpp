@@ -6,14 +6,12 @@
 // gives the DOS screen back.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "machine/test_support.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -85,8 +83,7 @@ std::string last_words(const std::string& text, bool colour_codes) {
 
 TEST(IssueEndToEnd, EveryEntryOpensAndComesBackToTheMenu) {
     pc::testing::TempDir dir("issue");
-    for (const auto& e : fs::directory_iterator(MAGAZINE_DIR))
-        if (e.is_regular_file()) fs::copy_file(e.path(), dir.file(e.path().filename().string()));
+    pc::testing::copy_files(MAGAZINE_DIR, dir.path());
     const std::vector<Entry> entries = catalogue(dir.path());
     ASSERT_GE(entries.size(), 20u);
 

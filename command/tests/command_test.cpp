@@ -85,9 +85,7 @@ TEST_F(CommandTest, QuietBatchFileEchoesRemarksNothingAndRunsProgramsWithTheirTa
               "  two blanks kept\n"
               "   indented by three\n"
               "ECHO is off\n");
-    ASSERT_EQ(r.launched.size(), 2u);
-    EXPECT_EQ(r.launched[0], Launch("PENTCALC.EXE", " 12 + 3 /q"));
-    EXPECT_EQ(r.launched[1], Launch("GLOMBA.DAT", "  xmas.fli"));
+    EXPECT_EQ(r.launched, (std::vector<Launch>{{"PENTCALC.EXE", " 12 + 3 /q"}, {"GLOMBA.DAT", "  xmas.fli"}}));
 }
 
 TEST_F(CommandTest, WithEchoOnEachLineIsShownAfterThePromptUnlessItStartsWithAt) {
@@ -215,8 +213,7 @@ TEST_F(CommandTest, ABatchFileNamedInABatchFileRunsInItsPlace) {
     Outcome r = run(" /C first.bat");
     // Echo stays off in the batch file that takes over.
     EXPECT_EQ(r.output, "one\ntwo\n");
-    ASSERT_EQ(r.launched.size(), 1u);
-    EXPECT_EQ(r.launched[0], Launch("PROG.EXE", " tail"));
+    EXPECT_EQ(r.launched, std::vector<Launch>{Launch("PROG.EXE", " tail")});
 }
 
 TEST_F(CommandTest, LineEndsCtrlZAndOverlongLines) {
@@ -259,8 +256,7 @@ TEST_F(CommandTest, WithoutATailItIsAPromptUntilExit) {
               "C:\\>\n"
               "C:\\>from batch\n\n"
               "C:\\>");
-    ASSERT_EQ(r.launched.size(), 1u);
-    EXPECT_EQ(r.launched[0], Launch("PROG.EXE", "  1 2"));
+    EXPECT_EQ(r.launched, std::vector<Launch>{Launch("PROG.EXE", "  1 2")});
     // On the screen the typed lines stand after their prompts.
     const std::vector<std::string> screen = {"C:\\>ECHO hi", "hi", "", "C:\\>PROG  1 2", "",
                                              "C:\\>HELLO", "from batch", ""};

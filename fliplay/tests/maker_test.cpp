@@ -110,8 +110,8 @@ TEST(Maker, PlaysBackExactlyAndChoosesTheSmallestChunks) {
     m.run([&] {
         fli::reset_player_state();
         if (!fli::enter_graphics()) return 1;
-        uint16_t name_segment;
-        fli::allocate_paragraphs(1, name_segment);
+        uint16_t name_segment = 0;
+        if (!fli::allocate_paragraphs(1, name_segment)) return 1;
         std::strcpy(reinterpret_cast<char*>(pc::far_pointer(name_segment, 0)), "M.FLI");
         uint16_t handle = fli::open_file({name_segment, 0});
         fli::seek_file(handle, fli::seek_from_start, fli::file_header_size);

@@ -19,6 +19,8 @@
 
 namespace {
 
+using pc::testing::with_keys;
+
 // Every test starts from a fresh game, with no draws scripted.
 const bool fresh_game = pc::testing::reset_before_each_test([] {
     guess::reset_guess_state();
@@ -70,31 +72,40 @@ std::string text_at(pc::testing::Machine& m, int column, int row, size_t length)
     return m.row_text(row).substr(size_t(column - 1), length);
 }
 
+// The line under "Correct!" that counts the swaps.
+std::string count_line(pc::testing::Machine& m) { return text_at(m, 26, 16, 26); }
+
+// The cursor is back as DOS keeps it: lines 5 to 6.
+void expect_cursor_restored(pc::testing::Machine& m) {
+    EXPECT_EQ(m.state().bda[pc::bda::cursor_end_line], 0x06);
+    EXPECT_EQ(m.state().bda[pc::bda::cursor_start_line], 0x05);
+}
+
+void expect_screen_cleared(pc::testing::Machine& m) {
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(m.row_text(row), std::string(80, ' ')) << row;
+}
+
 // Zimba shuffled as "iZmba": the first two letters change places.
 const std::vector<int> i_z_m_b_a = game(zimba, {2, 1, 3, 4, 5});
 // Zimba shuffled as "aimbZ": the first and the last letter change places.
 const std::vector<int> a_i_m_b_z = game(zimba, {5, 2, 3, 4, 1});
 
 TEST(Play, EnterTwiceOnOneLetterCountsOneGuessAndChangesNothing) {
-    pc::testing::Options options;
-    options.keys = "{Enter}{Enter}{Enter}{Right}{Enter}n";
-    pc::testing::Machine m(options);
+    pc::testing::Machine m(with_keys("{Enter}{Enter}{Enter}{Right}{Enter}n"));
     Played p = play(m, i_z_m_b_a);
     EXPECT_EQ(p.code, 0);
     // Row 10 was last drawn before the final swap; row 12 shows the answer.
     EXPECT_EQ(text_at(m, 36, 10, 5), "iZmba");
     EXPECT_EQ(text_at(m, 36, 12, 5), "Zimba");
-    EXPECT_EQ(text_at(m, 26, 16, 26), "You made it in 2 guesses. ");
+    EXPECT_EQ(count_line(m), "You made it in 2 guesses. ");
 }
 
 TEST(Play, TheCursorStopsAtTheFirstAndTheLastLetter) {
-    pc::testing::Options options;
-    options.keys = "{Left}{Left}{Enter}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Enter}n";
-    pc::testing::Machine m(options);
+    pc::testing::Machine m(with_keys("{Left}{Left}{Enter}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Enter}n"));
     play(m, a_i_m_b_z);
     EXPECT_EQ(text_at(m, 36, 12, 5), "Zimba");
     // One swap, and the plural stays.
-    EXPECT_EQ(text_at(m, 26, 16, 26), "You made it in 1 guesses. ");
+    EXPECT_EQ(count_line(m), "You made it in 1 guesses. ");
     // The cursor rests on the last letter, on blue.
     EXPECT_EQ(m.attr_at(40, 10), 0x1F);
     EXPECT_EQ(m.attr_at(36, 10), 0x0F);
@@ -103,37 +114,31 @@ TEST(Play, TheCursorStopsAtTheFirstAndTheLastLetter) {
 TEST(Play, AnyOtherFirstKeyWaitsForASecondKeyThatCountsInstead) {
     // "a" then Esc: Esc does not end the game. "b" then Enter: Enter does
     // not pick up. Enter picks up "i"; "x" then "M" moves right; Enter drops.
-    pc::testing::Options options;
-    options.keys = "a{Esc}b{Enter}{Enter}xM{Enter}n";
-    pc::testing::Machine m(options);
+    pc::testing::Machine m(with_keys("a{Esc}b{Enter}{Enter}xM{Enter}n"));
     Played p = play(m, i_z_m_b_a);
     EXPECT_EQ(p.code, 0);
     EXPECT_EQ(text_at(m, 35, 14, 8), "Correct!");
-    EXPECT_EQ(text_at(m, 26, 16, 26), "You made it in 1 guesses. ");
+    EXPECT_EQ(count_line(m), "You made it in 1 guesses. ");
 }
 
 TEST(Play, AShuffleThatLeavesTheHandleEndsAfterTheFirstKeyWithNoGuesses) {
     // Places 0 and places already taken are drawn again.
     const std::vector<int> unchanged = game(zimba, {0, 1, 1, 0, 2, 3, 2, 4, 5});
     for (const char* keys : {"{Right}n", "{Enter}n", "qzn"}) {
-        pc::testing::Options options;
-        options.keys = keys;
-        pc::testing::Machine m(options);
+        pc::testing::Machine m(with_keys(keys));
         play(m, unchanged);
         EXPECT_EQ(text_at(m, 35, 14, 8), "Correct!") << keys;
-        EXPECT_EQ(text_at(m, 26, 16, 26), "You made it in 0 guesses. ") << keys;
+        EXPECT_EQ(count_line(m), "You made it in 0 guesses. ") << keys;
     }
 }
 
 TEST(Play, WithRepeatedLettersAnyArrangementThatSpellsTheHandleWins) {
     // Brummel as "Brmmuel": the first m was put in place 3, the second in 4.
     // Swapping places 3 and 5 moves the first m behind the second one.
-    pc::testing::Options options;
-    options.keys = "{Right}{Right}{Enter}{Right}{Right}{Enter}n";
-    pc::testing::Machine m(options);
+    pc::testing::Machine m(with_keys("{Right}{Right}{Enter}{Right}{Right}{Enter}n"));
     play(m, game(brummel, {1, 2, 5, 3, 4, 6, 7}));
     EXPECT_EQ(text_at(m, 35, 12, 7), "Brummel");
-    EXPECT_EQ(text_at(m, 26, 16, 26), "You made it in 1 guesses. ");
+    EXPECT_EQ(count_line(m), "You made it in 1 guesses. ");
 }
 
 TEST(Play, PuzzleRowsAreCentredByTheirLengthRoundingDown) {
@@ -149,9 +154,7 @@ TEST(Play, PuzzleRowsAreCentredByTheirLengthRoundingDown) {
     for (const Case& c : cases) {
         std::vector<int> places;
         for (size_t i = 1; i <= std::strlen(c.name); ++i) places.push_back(int(i));
-        pc::testing::Options options;
-        options.keys = "{Right}n";
-        pc::testing::Machine m(options);
+        pc::testing::Machine m(with_keys("{Right}n"));
         play(m, game(c.handle, places));
         size_t length = std::strlen(c.name);
         EXPECT_EQ(text_at(m, c.column, 10, length), c.name) << c.name;
@@ -163,9 +166,7 @@ TEST(Play, PuzzleRowsAreCentredByTheirLengthRoundingDown) {
 }
 
 TEST(Play, WinScreenShowsItsLinesWhereAndInTheColoursTheyShould) {
-    pc::testing::Options options;
-    options.keys = "{Enter}{Right}{Enter}n";
-    pc::testing::Machine m(options);
+    pc::testing::Machine m(with_keys("{Enter}{Right}{Enter}n"));
     play(m, i_z_m_b_a);
     const std::string guess_line = "Guess which gL0MbA! - member who hides behind these letters!";
     EXPECT_EQ(text_at(m, 10, 8, guess_line.size()), guess_line);
@@ -178,29 +179,25 @@ TEST(Play, WinScreenShowsItsLinesWhereAndInTheColoursTheyShould) {
     EXPECT_EQ(m.attr_at(23, 18), 0x02);
     for (int row : {9, 11, 13, 15, 17, 19}) EXPECT_EQ(m.row_text(row), std::string(80, ' ')) << row;
     // Any answer but Y or y ends with the cursor back and the screen kept.
-    EXPECT_EQ(m.state().bda[pc::bda::cursor_end_line], 0x06);
-    EXPECT_EQ(m.state().bda[pc::bda::cursor_start_line], 0x05);
+    expect_cursor_restored(m);
 }
 
 TEST(Play, EveryGameCountsItsOwnSwaps) {
-    pc::testing::Options options;
-    options.keys = "{Left}{Enter}{Right}{Right}{Right}{Right}{Enter}y{Right}Y{Enter}{Right}{Enter}n";
-    pc::testing::Machine m(options);
+    pc::testing::Machine m(with_keys("{Left}{Enter}{Right}{Right}{Right}{Right}{Enter}y"  // aimbZ: 1 swap
+                                     "{Right}Y"                                          // Zimba as it is: 0
+                                     "{Enter}{Right}{Enter}n"));                         // iZmba: 1 swap
     Played p = play(m, a_i_m_b_z + game(zimba, {1, 2, 3, 4, 5}) + i_z_m_b_a);
     EXPECT_EQ(p.code, 0);
     // The third game: one swap of its own, not three of all games together.
-    EXPECT_EQ(text_at(m, 26, 16, 26), "You made it in 1 guesses. ");
+    EXPECT_EQ(count_line(m), "You made it in 1 guesses. ");
 }
 
 TEST(Play, EscEndsWithAClearedScreenAndTheCursorRestored) {
-    pc::testing::Options options;
-    options.keys = "{Enter}{Esc}";
-    pc::testing::Machine m(options);
+    pc::testing::Machine m(with_keys("{Enter}{Esc}"));
     Played p = play(m, i_z_m_b_a);
     EXPECT_EQ(p.code, 0);
-    for (int row = 1; row <= 25; ++row) EXPECT_EQ(m.row_text(row), std::string(80, ' ')) << row;
-    EXPECT_EQ(m.state().bda[pc::bda::cursor_end_line], 0x06);
-    EXPECT_EQ(m.state().bda[pc::bda::cursor_start_line], 0x05);
+    expect_screen_cleared(m);
+    expect_cursor_restored(m);
 }
 
 TEST(Shuffle, DrawsFromZeroToTheLengthUntilAFreePlaceComes) {
@@ -264,18 +261,15 @@ TEST(FlyIn, LettersComeToRestOneColumnRightOfXInWhiteOrRandomColours) {
 }
 
 TEST(FlyIn, AKeyEndsTheProgramAtOnceAndStaysInTheBuffer) {
-    pc::testing::Options options;
-    options.keys = "{wait 300}q";
-    pc::testing::Machine m(options);
+    pc::testing::Machine m(with_keys("{wait 300}q"));
     uint64_t start = m.now_ns();
     int code = m.run([] { return guess::run_guessmem(); });
     uint64_t took = m.now_ns() - start;
     EXPECT_EQ(code, 0);
     EXPECT_GE(took, 300'000'000u);
     EXPECT_LT(took, 330'000'000u);
-    for (int row = 1; row <= 25; ++row) EXPECT_EQ(m.row_text(row), std::string(80, ' ')) << row;
-    EXPECT_EQ(m.state().bda[pc::bda::cursor_end_line], 0x06);
-    EXPECT_EQ(m.state().bda[pc::bda::cursor_start_line], 0x05);
+    expect_screen_cleared(m);
+    expect_cursor_restored(m);
     uint16_t waiting = 0;
     bool any = false;
     m.run([&] {
@@ -287,9 +281,7 @@ TEST(FlyIn, AKeyEndsTheProgramAtOnceAndStaysInTheBuffer) {
 }
 
 TEST(Start, TheHelpQuestionFollowsTheTitle) {
-    pc::testing::Options options;
-    options.keys = "{wait 20000}n";
-    pc::testing::Machine m(options);
+    pc::testing::Machine m(with_keys("{wait 20000}n"));
     m.run([] {
         guess::show_title_and_help();
         return 0;

@@ -48,6 +48,13 @@ std::string draw(TermShown& shown, const TermScreen& next) {
     return out;
 }
 
+// A terminal that already shows `screen`, its first frame sent.
+TermShown showing(const TermScreen& screen) {
+    TermShown shown;
+    draw(shown, screen);
+    return shown;
+}
+
 TEST(TermRender, FirstFrameDrawsEveryCellAndAStillFrameSendsNothing) {
     TermScreen next = screen_of(10, 3);
     next.at(0, 0) = cell('H');
@@ -63,8 +70,7 @@ TEST(TermRender, FirstFrameDrawsEveryCellAndAStillFrameSendsNothing) {
 
 TEST(TermRender, AChangedCellSendsOnlyItsRowsRun) {
     TermScreen next = screen_of(40, 5);
-    TermShown shown;
-    draw(shown, next);
+    TermShown shown = showing(next);
     struct Case {
         std::vector<int> columns;  // changed on row 2
         std::string expected;
@@ -86,8 +92,7 @@ TEST(TermRender, AChangedCellSendsOnlyItsRowsRun) {
 
 TEST(TermRender, ThePenChangesOnlyWhatDiffersAndBlinkIsTheTerminals) {
     TermScreen next = screen_of(8, 1);
-    TermShown shown;
-    draw(shown, next);
+    TermShown shown = showing(next);
     TermScreen changed = next;
     changed.at(2, 0) = TermCell{'a', 0, {255, 0, 0}, {0, 0, 0}};
     changed.at(3, 0) = TermCell{'b', 1, {255, 0, 0}, {0, 0, 170}};
@@ -98,8 +103,7 @@ TEST(TermRender, ThePenChangesOnlyWhatDiffersAndBlinkIsTheTerminals) {
 
 TEST(TermRender, TheCursorGoesWhereAndAsTheMachineHasIt) {
     TermScreen next = screen_of(20, 4);
-    TermShown shown;
-    draw(shown, next);  // no cursor
+    TermShown shown = showing(next);  // no cursor
     next.cursor_column = 5;
     next.cursor_row = 1;
     next.cursor_shape = cursor_underline;
@@ -117,8 +121,7 @@ TEST(TermRender, TheCursorGoesWhereAndAsTheMachineHasIt) {
 
 TEST(TermRender, ANewSizeOrAnUnknownScreenDrawsEverythingAgain) {
     TermScreen next = screen_of(6, 2);
-    TermShown shown;
-    draw(shown, next);
+    TermShown shown = showing(next);
     shown.valid = false;  // after a resume, say
     const std::string again = draw(shown, next);
     EXPECT_NE(again.find("\x1b[1;1H"), std::string::npos);

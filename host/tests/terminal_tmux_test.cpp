@@ -71,11 +71,7 @@ TEST(TerminalTmux, TheShellShowsItsMenuTakesKeysAndGivesTheTerminalBack) {
     pc::testing::TempDir dir("terminal-tmux");
     // The intro and the self-displaying picture stay out: their keyboard
     // handlers would take the key script's keys.
-    for (const auto& e : fs::directory_iterator(MAGAZINE_DIR)) {
-        const std::string name = e.path().filename().string();
-        if (e.is_regular_file() && name != "glomba.041" && name != "glomba.042")
-            fs::copy_file(e.path(), dir.file(name));
-    }
+    pc::testing::copy_files(MAGAZINE_DIR, dir.path(), {"glomba.041", "glomba.042"});
     // Normal font, no sound, a key for the start-up picture, the menu's dump.
     dir.write("keys.txt", "nn{Space}{text menu.bin}");
     // 12:00:36: the chat program's random start stays away for minutes.

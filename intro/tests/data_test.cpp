@@ -12,18 +12,20 @@ namespace {
 
 TEST(BuildData, ValuesOfThisBuild) {
     const IntroData& d = build_intro().data;
-    EXPECT_EQ(d.glyph_width, 9);
-    EXPECT_EQ(d.glyph_height, 10);
-    EXPECT_EQ(d.scroller_offset, 0);
-    EXPECT_EQ(d.initial_speed, 1);
-    EXPECT_EQ(d.start_effect, 2);
-    EXPECT_EQ(d.show_effect, 2);
-    EXPECT_EQ(d.exit_effect, 2);
-    EXPECT_EQ(d.show_step, 1);
-    EXPECT_EQ(d.exit_step, 1);
-    EXPECT_EQ(d.start_fade_steps, 64);
-    EXPECT_EQ(d.show_fade_steps, 64);
-    EXPECT_EQ(d.end_screen_length, 4000);
+    struct Field {
+        const char* name;
+        long value;
+        long expected;
+    };
+    const Field fields[] = {
+        {"glyph_width", d.glyph_width, 9},         {"glyph_height", d.glyph_height, 10},
+        {"scroller_offset", d.scroller_offset, 0}, {"initial_speed", d.initial_speed, 1},
+        {"start_effect", d.start_effect, 2},       {"show_effect", d.show_effect, 2},
+        {"exit_effect", d.exit_effect, 2},         {"show_step", d.show_step, 1},
+        {"exit_step", d.exit_step, 1},             {"start_fade_steps", d.start_fade_steps, 64},
+        {"show_fade_steps", d.show_fade_steps, 64}, {"end_screen_length", d.end_screen_length, 4000},
+    };
+    for (const Field& f : fields) EXPECT_EQ(f.value, f.expected) << f.name;
     for (int i = 0; i < 160; ++i) ASSERT_EQ(d.show_tile_order[i] | d.exit_tile_order[i], 0);
     std::string expected;
     for (int i = 0; i < 8; ++i) expected += std::string(38, ' ') + "gL0MbA HACKED";

@@ -7,6 +7,7 @@
 #include "intro/intro_state.h"
 #include "intro/tests/intro_fixture.h"
 #include "machine/pc.h"
+#include "machine/test_support.h"
 
 using namespace intro;
 using namespace intro_test;
@@ -145,8 +146,7 @@ TEST_F(Flow, AMissingOrDamagedBlockIsSaidAndEndsTheProgram) {
         pc::testing::Machine m;
         EXPECT_EQ(m.run([] { return run_intro(); }), 1);
         EXPECT_EQ(m.state().bda[pc::bda::video_mode], 3) << "still the text mode it started in";
-        std::string screen;
-        for (size_t i = 0; i < m.text_dump().size(); i += 2) screen += char(m.text_dump()[i]);
+        const std::string screen = pc::testing::dump_characters(m.text_dump());
         EXPECT_NE(screen.find("This program"), std::string::npos) << screen.substr(0, 240);
         EXPECT_NE(screen.find(c.said), std::string::npos) << screen.substr(0, 240);
     }

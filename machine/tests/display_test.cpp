@@ -174,6 +174,26 @@ TEST(Display, TheHerculesStatusBitFollowsItsVerticalSyncInMachineTime) {
 
 uint16_t word_at(const uint8_t* p, int offset) { return uint16_t(p[offset] | p[offset + 1] << 8); }
 
+// A VESA BIOS call (int 10h) with ES:DI at 2000:0000, where the blocks it
+// fills are read back; returns the registers it answers with.
+pc::Registers vesa_call(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+    pc::Registers r, out;
+    r.ax = ax;
+    r.bx = bx;
+    r.cx = cx;
+    r.dx = dx;
+    r.es = 0x2000;
+    pc::call_interrupt(0x10, r, out);
+    return out;
+}
+
+const uint8_t* vesa_block() { return pc::far_pointer(0x2000, 0); }
+
+// The mode list that the information block (4F00h) points to.
+const uint8_t* vesa_mode_list() {
+    return pc::far_pointer(word_at(vesa_block(), 0x10), word_at(vesa_block(), 0x0E));
+}
+
 TEST(Display, TheVesaBiosDescribesItsModesAsTheStandardLaysThemOut) {
     pc::testing::Options o = on("tseng+vesa");
     o.vbe_granularity_kb = 4;
@@ -181,24 +201,17 @@ TEST(Display, TheVesaBiosDescribesItsModesAsTheStandardLaysThemOut) {
     o.vbe_modes = "101,105";
     Machine m(o);
     m.run([] {
-        pc::Registers r, out;
-        r.ax = 0x4F00;
-        r.es = 0x2000;
-        pc::call_interrupt(0x10, r, out);
-        EXPECT_EQ(out.ax, 0x004F);
-        const uint8_t* info = pc::far_pointer(0x2000, 0);
+        EXPECT_EQ(vesa_call(0x4F00).ax, 0x004F);
+        const uint8_t* info = vesa_block();
         EXPECT_EQ(std::memcmp(info, "VESA", 4), 0);
         EXPECT_EQ(word_at(info, 4), 0x0102);
         EXPECT_EQ(word_at(info, 0x12), 16);  // 1 MB
-        const uint8_t* list = pc::far_pointer(word_at(info, 0x10), word_at(info, 0x0E));
+        const uint8_t* list = vesa_mode_list();
         EXPECT_EQ(word_at(list, 0), 0x101);
         EXPECT_EQ(word_at(list, 2), 0x105);
         EXPECT_EQ(word_at(list, 4), 0xFFFF);
 
-        r.ax = 0x4F01;
-        r.cx = 0x101;
-        pc::call_interrupt(0x10, r, out);
-        EXPECT_EQ(out.ax, 0x004F);
+        EXPECT_EQ(vesa_call(0x4F01, 0, 0x101).ax, 0x004F);
         EXPECT_EQ(word_at(info, 0x04), 4);       // WinGranularity
         EXPECT_EQ(word_at(info, 0x06), 64);      // WinSize
         EXPECT_EQ(word_at(info, 0x08), 0xA000);  // WinASegment
@@ -207,38 +220,28 @@ TEST(Display, TheVesaBiosDescribesItsModesAsTheStandardLaysThemOut) {
         EXPECT_EQ(word_at(info, 0x12), 640);
         EXPECT_EQ(word_at(info, 0x14), 480);
         EXPECT_EQ(info[0x19], 8);
-        r.cx = 0x100;  // not offered
-        pc::call_interrupt(0x10, r, out);
-        EXPECT_NE(out.ax, 0x004F);
-        r.cx = 0x105;  // 768 lines of 1024 bytes fit in the 1 MB
-        pc::call_interrupt(0x10, r, out);
-        EXPECT_EQ(out.ax, 0x004F);
+        EXPECT_NE(vesa_call(0x4F01, 0, 0x100).ax, 0x004F);  // not offered
+        // 768 lines of 1024 bytes fit in the 1 MB.
+        EXPECT_EQ(vesa_call(0x4F01, 0, 0x105).ax, 0x004F);
         EXPECT_EQ(word_at(info, 0x10), 1024);
 
         // The window at granule 20 (80 KB) through the window function, then
         // through 4F05h; a write at A000:FFFFh and the next granule meet.
-        r.ax = 0x4F02;
-        r.bx = 0x101;
-        pc::call_interrupt(0x10, r, out);
-        EXPECT_EQ(out.ax, 0x004F);
+        EXPECT_EQ(vesa_call(0x4F02, 0x101).ax, 0x004F);
         const uint32_t function = uint32_t(word_at(info, 0x0E)) << 16 | word_at(info, 0x0C);
+        pc::Registers r, out;
         r.ax = 0x4F05;
         r.bx = 0;
         r.dx = 20;
         pc::far_call(function, r, out);
         *pc::far_pointer(0xA000, 0xFFFF) = 0x77;
-        r.dx = 20 + 16;
-        pc::call_interrupt(0x10, r, out);
+        vesa_call(0x4F05, 0, 0, 20 + 16);
         EXPECT_EQ(pc::far_pointer(0xA000, 0)[-1], 0x77) << "the byte before the window is the one written last";
-        r.bx = 0x0100;  // get window A
-        pc::call_interrupt(0x10, r, out);
-        EXPECT_EQ(out.dx, 36);
+        EXPECT_EQ(vesa_call(0x4F05, 0x0100).dx, 36);  // get window A
         return 0;
     });
 }
 
-// The bank registers of each chip move the window in 64 KB steps over one
-// 1 MB memory, which the monitor shows 640 bytes a line.
 // Lines are at least as long as the mode is wide, and a mode whose lines do
 // not fit in the memory is not offered.
 TEST(Display, TheVesaModesFitTheirLinesInTheMemory) {
@@ -247,34 +250,23 @@ TEST(Display, TheVesaModesFitTheirLinesInTheMemory) {
     o.vbe_modes = "101,103,105";
     Machine m(o);
     m.run([] {
-        pc::Registers r, out;
-        r.ax = 0x4F00;
-        r.es = 0x2000;
-        pc::call_interrupt(0x10, r, out);
-        const uint8_t* info = pc::far_pointer(0x2000, 0);
-        const uint8_t* list = pc::far_pointer(word_at(info, 0x10), word_at(info, 0x0E));
+        vesa_call(0x4F00);
+        const uint8_t* list = vesa_mode_list();
         EXPECT_EQ(word_at(list, 0), 0x101);
         EXPECT_EQ(word_at(list, 2), 0xFFFF) << "800 x 600 and 1024 x 768 lines of 2048 bytes need more than 1 MB";
-        r.ax = 0x4F02;
-        r.bx = 0x105;
-        pc::call_interrupt(0x10, r, out);
-        EXPECT_NE(out.ax, 0x004F);
+        EXPECT_NE(vesa_call(0x4F02, 0x105).ax, 0x004F);
         return 0;
     });
-    pc::testing::Options narrow = on("vesa");
-    Machine n(narrow);
-    n.run([] {
-        pc::Registers r, out;
-        r.ax = 0x4F01;
-        r.cx = 0x103;
-        r.es = 0x2000;
-        pc::call_interrupt(0x10, r, out);
-        EXPECT_EQ(out.ax, 0x004F);
-        EXPECT_EQ(word_at(pc::far_pointer(0x2000, 0), 0x10), 800) << "a 640-byte pitch cannot hold 800 pixels";
+    Machine narrow(on("vesa"));
+    narrow.run([] {
+        EXPECT_EQ(vesa_call(0x4F01, 0, 0x103).ax, 0x004F);
+        EXPECT_EQ(word_at(vesa_block(), 0x10), 800) << "a 640-byte pitch cannot hold 800 pixels";
         return 0;
     });
 }
 
+// The bank registers of each chip move the window in 64 KB steps over one
+// 1 MB memory, which the monitor shows 640 bytes a line.
 TEST(Display, EachChipsBankRegisterMovesTheWindow) {
     struct Case {
         const char* display;

@@ -24,16 +24,34 @@ pc::testing::Options in(const TempDir& d) {
     return o;
 }
 
-TEST(Loader, AChildWritesIntoTheSameTextMemoryAndItsExitCodeComesBack) {
+// Starts `name` with `tail` on the machine: its exit code, or when it did
+// not start the DOS error, negated.
+int exit_code_of(const char* name, const char* tail) {
+    const int error = pc::dos_exec(name, tail);
+    return error == 0 ? pc::dos_child_exit_code() : -error;
+}
+
+// Children started one after another on one machine: each writes its tail
+// into the same text memory and its exit code comes back; one that dies of a
+// signal ends with 255, and the machine goes on.
+TEST(Loader, EachChildWritesIntoTheSameTextMemoryAndItsExitCodeComesBack) {
     TempDir d("pcmachine");
     fs::copy_file(CHILD_PROGRAM, d.file("CHILD.EXE"));
     pc::testing::Machine m(in(d));
-    m.run([] {
-        EXPECT_EQ(pc::dos_exec("child.exe", "42 from parent"), 0);
-        EXPECT_EQ(pc::dos_child_exit_code(), 42);
-        return 0;
-    });
-    EXPECT_EQ(m.row_text(2).substr(0, 14), "42 from parent");
+    struct Case {
+        const char* name;
+        const char* tail;
+        int code;
+    };
+    const Case cases[] = {{"child.exe", "42 from parent", 42}, {"CHILD.EXE", "crash", 255}, {"CHILD.EXE", "7", 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tail);
+        m.run([&] {
+            EXPECT_EQ(exit_code_of(c.name, c.tail), c.code);
+            return 0;
+        });
+        EXPECT_EQ(m.row_text(2).substr(0, std::string(c.tail).size()), c.tail);
+    }
 }
 
 // A program's file may carry a data block after its code, found through the
@@ -66,8 +84,7 @@ TEST(Loader, AProgramFindsTheBlockItsFileCarries) {
         fs::permissions(d.file("CARRIER.EXE"), fs::perms::owner_all);
         pc::testing::Machine m(in(d));
         m.run([&] {
-            EXPECT_EQ(pc::dos_exec("carrier.exe", "carried"), 0);
-            EXPECT_EQ(pc::dos_child_exit_code(), c.size & 0xFF);
+            EXPECT_EQ(exit_code_of("carrier.exe", "carried"), c.size & 0xFF);
             return 0;
         });
         const std::string row = m.row_text(3);
@@ -93,19 +110,6 @@ TEST(Loader, ReportsDosErrorCodes) {
         if (geteuid() != 0) {
             EXPECT_EQ(pc::dos_exec("NOEXEC.EXE", ""), 5);
         }
-        return 0;
-    });
-}
-
-TEST(Loader, AChildThatDiesOfASignalEndsWith255AndTheMachineGoesOn) {
-    TempDir d("pcmachine");
-    fs::copy_file(CHILD_PROGRAM, d.file("CHILD.EXE"));
-    pc::testing::Machine m(in(d));
-    m.run([] {
-        EXPECT_EQ(pc::dos_exec("CHILD.EXE", "crash"), 0);
-        EXPECT_EQ(pc::dos_child_exit_code(), 255);
-        EXPECT_EQ(pc::dos_exec("CHILD.EXE", "7"), 0);
-        EXPECT_EQ(pc::dos_child_exit_code(), 7);
         return 0;
     });
 }
@@ -206,8 +210,7 @@ TEST_P(HostileNames, ANameThatLeavesItsFolderIsNotFound) {
         EXPECT_EQ(pc::dos_exec("RUN.EXE", "5"), 2);
         EXPECT_EQ(pc::dos_exec("OUT\\CHILD.EXE", "5"), 3);
         EXPECT_EQ(pc::dos_exec("Z:\\pcrun", "5"), 2);
-        EXPECT_EQ(pc::dos_exec("Z:\\COMMAND.COM", "7"), 0);
-        EXPECT_EQ(pc::dos_child_exit_code(), 7);
+        EXPECT_EQ(exit_code_of("Z:\\COMMAND.COM", "7"), 7);
         return 0;
     });
 }

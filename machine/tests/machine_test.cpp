@@ -36,18 +36,19 @@ TEST(Dac, WriteAndReadStepTheIndexEveryThirdByteAndKeepSixBits) {
     EXPECT_NE(m.state().dac.rgb[20][0], 7);
 }
 
-// Each register block answers on its own ports, and only there.
+// Each register block answers on its own ports, and only there. An index
+// past the end of a block selects a register inside it.
 TEST(Ports, EachBlockKeepsWhatIsWrittenOnItsPortsAndNothingElseAnswers) {
     struct IndexedCase {
         const char* block;
         uint16_t index_port, data_port;
-        uint8_t index, value;
+        uint8_t index, value, registers;
     };
     const IndexedCase cases[] = {
-        {"sequencer", 0x3C4, 0x3C5, 0x02, 0x0A},
-        {"graphics controller", 0x3CE, 0x3CF, 0x08, 0x5A},
-        {"CRT controller (colour)", 0x3D4, 0x3D5, 0x0C, 0x12},
-        {"CRT controller (mono)", 0x3B4, 0x3B5, 0x0D, 0x34},
+        {"sequencer", 0x3C4, 0x3C5, 0x02, 0x0A, 8},
+        {"graphics controller", 0x3CE, 0x3CF, 0x08, 0x5A, 16},
+        {"CRT controller (colour)", 0x3D4, 0x3D5, 0x0C, 0x12, 32},
+        {"CRT controller (mono)", 0x3B4, 0x3B5, 0x0D, 0x34, 32},
     };
     Machine m;
     m.run([&] {
@@ -55,6 +56,9 @@ TEST(Ports, EachBlockKeepsWhatIsWrittenOnItsPortsAndNothingElseAnswers) {
             SCOPED_TRACE(c.block);
             pc::outb(c.index_port, c.index);
             pc::outb(c.data_port, c.value);
+            EXPECT_EQ(pc::inb(c.index_port), c.index);
+            EXPECT_EQ(pc::inb(c.data_port), c.value);
+            pc::outb(c.index_port, uint8_t(c.index + c.registers));
             EXPECT_EQ(pc::inb(c.index_port), c.index);
             EXPECT_EQ(pc::inb(c.data_port), c.value);
         }
@@ -68,6 +72,27 @@ TEST(Ports, EachBlockKeepsWhatIsWrittenOnItsPortsAndNothingElseAnswers) {
         EXPECT_EQ(pc::inb(0x64) & 0x1C, 0x1C);
         for (uint16_t port : {0x201, 0x3DE, 0x3CD, 0x278, 0x1234}) EXPECT_EQ(pc::inb(port), 0xFF) << port;
         pc::outb(0x1234, 0);  // nothing decodes it
+        return 0;
+    });
+}
+
+// With bit 7 of register 11h set, the CRTC's registers 0-7 keep their
+// values but for the line-compare bit of register 7.
+TEST(Ports, TheCrtcWriteProtectKeepsItsTimingRegistersButTheLineCompareBit) {
+    Machine m;
+    m.run([&] {
+        auto crtc = [](uint8_t index, uint8_t value) { pc::outb(0x3D4, index), pc::outb(0x3D5, value); };
+        auto crtc_value = [](uint8_t index) { return pc::outb(0x3D4, index), pc::inb(0x3D5); };
+        crtc(0x01, 0x4F);
+        crtc(0x07, 0x01);
+        crtc(0x11, 0x80);
+        crtc(0x01, 0x27);
+        crtc(0x07, 0xFF);
+        EXPECT_EQ(crtc_value(0x01), 0x4F);
+        EXPECT_EQ(crtc_value(0x07), 0x11);
+        crtc(0x11, 0x00);
+        crtc(0x01, 0x27);
+        EXPECT_EQ(crtc_value(0x01), 0x27);
         return 0;
     });
 }

@@ -129,33 +129,39 @@ TEST_F(SelfpicTest, W99WaitsFor1782Ticks) {
     EXPECT_LE(ticks, 1783u);
 }
 
-TEST_F(SelfpicTest, WithoutKeyAWaitingKeyIsIgnoredUntilTheTimeRunsOut) {
+// selfpic run with `tail` and an "a" typed ahead: its exit code, the ticks
+// it took, and the key left waiting (0: none).
+struct TypedAhead {
+    int code;
+    uint32_t ticks;
+    uint16_t left;
+};
+
+TypedAhead run_with_a_typed_ahead(const char* tail) {
     pc::testing::Machine m;
-    uint32_t ticks = 0;
-    EXPECT_EQ(m.run([&] {
+    TypedAhead r{};
+    r.code = m.run([&] {
         type_ahead(0x1E61);
         const uint32_t first = pc::bios_ticks();
         const int code = selfpic_main();
-        ticks = pc::bios_ticks() - first;
+        r.ticks = pc::bios_ticks() - first;
+        if (!pc::keyboard_peek(r.left)) r.left = 0;
         return code;
-    }, "/W1"), 0);
-    EXPECT_GE(ticks, 18u);
+    }, tail);
+    return r;
+}
+
+TEST_F(SelfpicTest, WithoutKeyAWaitingKeyIsIgnoredUntilTheTimeRunsOut) {
+    const TypedAhead r = run_with_a_typed_ahead("/W1");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_GE(r.ticks, 18u);
 }
 
 TEST_F(SelfpicTest, WithKeyAKeyEndsTheWaitAndStaysInTheBuffer) {
-    pc::testing::Machine m;
-    uint32_t ticks = 0;
-    uint16_t left = 0;
-    EXPECT_EQ(m.run([&] {
-        type_ahead(0x1E61);
-        const uint32_t first = pc::bios_ticks();
-        const int code = selfpic_main();
-        ticks = pc::bios_ticks() - first;
-        if (!pc::keyboard_peek(left)) left = 0;
-        return code;
-    }, "/W9 /KEY"), 'a');
-    EXPECT_LE(ticks, 2u);
-    EXPECT_EQ(left, 0x1E61);
+    const TypedAhead r = run_with_a_typed_ahead("/W9 /KEY");
+    EXPECT_EQ(r.code, 'a');
+    EXPECT_LE(r.ticks, 2u);
+    EXPECT_EQ(r.left, 0x1E61);
 }
 
 TEST_F(SelfpicTest, AKeyTypedDuringAKeyWaitEndsItWithinATick) {

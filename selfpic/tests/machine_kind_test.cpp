@@ -8,6 +8,7 @@
 
 #include "machine/render.h"
 #include "machine/test_support.h"
+#include "selfpic/tests/made_pictures.h"
 #include "selfpic/tests/selfpic_fixture.h"
 #include "tools/selfpicgen/indexed_png.h"
 
@@ -67,50 +68,31 @@ TEST_F(SelfpicTest, AVesaBiosWithoutMode101hLeavesTheChipToBeFound) {
     }
 }
 
-struct Rgb {
-    uint8_t r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
-
-std::string mkselfpic(const std::string& arguments) {
-    return std::string(BUILD_DIR) + "/tools/mkselfpic/mkselfpic " + arguments;
-}
+using selfpic_test::mkselfpic;
+using selfpic_test::Rgb;
+using selfpic_test::through_dac;
 
 // The pictures: two colours (one plane), sixteen (four) or two hundred (eight).
 std::vector<Rgb> picture_colours(int planes) {
-    std::vector<Rgb> c;
-    const int n = planes == 1 ? 2 : planes == 4 ? 16 : 200;
-    for (int i = 0; i < n; ++i) c.push_back({uint8_t(i * 37 % 256), uint8_t(255 - i * 11 % 256), uint8_t(i * 5 % 256)});
-    if (planes == 1) c = {{10, 20, 30}, {240, 230, 220}};
-    return c;
+    if (planes == 1) return {{10, 20, 30}, {240, 230, 220}};
+    return selfpic_test::distinct_colours(planes == 4 ? 16 : 200);
 }
 
-int colour_at(int x, int y, int count) { return (x / 3 + y * 7 + (x * y) % 11) % count; }
+int pattern(int x, int y) { return x / 3 + y * 7 + (x * y) % 11; }
+
+int colour_at(int x, int y, int count) { return pattern(x, y) % count; }
 
 // The picture as mkselfpic makes it: the program image alone, or with
 // `program` the whole self-displaying file at `out`.
 std::vector<uint8_t> made_image(int width, int height, int planes, const std::string& out = "") {
     pc::testing::TempDir dir("kind_pictures");
-    const std::vector<Rgb> colours = picture_colours(planes);
-    pc::Frame f;
-    f.width = width;
-    f.height = height;
-    f.rgb.resize(size_t(width) * height * 3);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const Rgb& c = colours[size_t(colour_at(x, y, int(colours.size())))];
-            uint8_t* p = &f.rgb[(size_t(y) * width + x) * 3];
-            p[0] = c.r, p[1] = c.g, p[2] = c.b;
-        }
-    EXPECT_TRUE(pc::write_png(dir.file("in.png"), f));
+    EXPECT_TRUE(selfpic_test::write_picture_png(dir.file("in.png"), width, height, picture_colours(planes), pattern));
     const std::string how = out.empty() ? "--image-only " : "--program " + std::string(BUILD_DIR) + "/selfpic/selfpic ";
     const std::string file = out.empty() ? dir.file("image.bin") : out;
     const auto made = pc::testing::run_command(mkselfpic(how + dir.file("in.png") + " " + file));
     EXPECT_EQ(made.code, 0) << made.output;
     return pc::testing::read_bytes(file);
 }
-
-uint8_t through_dac(uint8_t v) { return pc::dac_to_8bit(uint8_t(v >> 2)); }
 
 // Two bits a component: what the EGA palette registers make of a colour.
 uint8_t through_ega(uint8_t v) { return v < 0x34 ? 0x00 : v < 0x78 ? 0x55 : v < 0xBC ? 0xAA : 0xFF; }

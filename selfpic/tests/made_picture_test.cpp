@@ -6,6 +6,7 @@
 
 #include "machine/render.h"
 #include "machine/test_support.h"
+#include "selfpic/tests/made_pictures.h"
 #include "selfpic/tests/selfpic_fixture.h"
 
 namespace {
@@ -14,31 +15,17 @@ using selfpic_test::SelfpicTest;
 using pc::testing::run_command;
 using pc::testing::TempDir;
 
-struct Rgb {
-    uint8_t r, g, b;
-};
+using selfpic_test::mkselfpic;
+using selfpic_test::Rgb;
+using selfpic_test::through_dac;
 
-// A PNG of w x h whose pixel (x, y) has colour colours[pick(x, y)].
+// A PNG named `name` in `dir`; returns its path.
 std::string write_png(const TempDir& dir, const char* name, int w, int h, const std::vector<Rgb>& colours,
                       int (*pick)(int x, int y)) {
-    pc::Frame f;
-    f.width = w;
-    f.height = h;
-    f.rgb.resize(size_t(w) * h * 3);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const Rgb& c = colours[size_t(pick(x, y)) % colours.size()];
-            uint8_t* p = &f.rgb[(size_t(y) * w + x) * 3];
-            p[0] = c.r, p[1] = c.g, p[2] = c.b;
-        }
     const std::string path = dir.file(name);
-    EXPECT_TRUE(pc::write_png(path, f));
+    EXPECT_TRUE(selfpic_test::write_picture_png(path, w, h, colours, pick));
     return path;
 }
-
-std::string mkselfpic(const std::string& arguments) { return std::string(BUILD_DIR) + "/tools/mkselfpic/mkselfpic " + arguments; }
-
-uint8_t shown(uint8_t component) { return pc::dac_to_8bit(uint8_t(component >> 2)); }
 
 struct MadeCase {
     const char* what;
@@ -59,9 +46,7 @@ TEST_F(SelfpicTest, MadePicturesShowTheirColoursExactly) {
     for (const MadeCase& c : cases)
         for (const char* coding : {"--stored", "--rle"}) {
             SCOPED_TRACE(std::string(c.what) + " " + coding);
-            std::vector<Rgb> colours;
-            for (int i = 0; i < c.colours; ++i)
-                colours.push_back({uint8_t(i * 37 % 256), uint8_t(255 - i * 11 % 256), uint8_t(i * 5 % 256)});
+            const std::vector<Rgb> colours = selfpic_test::distinct_colours(c.colours);
             const std::string png = write_png(dir, "in.png", c.width, c.height, colours,
                                               [](int x, int y) { return x * 7 + y * 3 + (x * y) % 5; });
             const auto made = run_command(mkselfpic(std::string("--image-only ") + coding + " " + png + " " +
@@ -88,7 +73,7 @@ TEST_F(SelfpicTest, MadePicturesShowTheirColoursExactly) {
                         const bool lit = want.r * 30 + want.g * 59 + want.b * 11 > other.r * 30 + other.g * 59 + other.b * 11;
                         wrong += got[0] != (lit ? 255 : 0);
                     } else {
-                        wrong += got[0] != shown(want.r) || got[1] != shown(want.g) || got[2] != shown(want.b);
+                        wrong += got[0] != through_dac(want.r) || got[1] != through_dac(want.g) || got[2] != through_dac(want.b);
                     }
                 }
             EXPECT_EQ(wrong, 0);

@@ -69,12 +69,7 @@ inline void start_run() {
     selfpic::read_picture_header();
 }
 
-// A machine whose key script is `keys`.
-inline pc::testing::Options with_keys(const char* keys) {
-    pc::testing::Options o;
-    o.keys = keys;
-    return o;
-}
+using pc::testing::with_keys;
 
 using PortWrite = std::pair<uint16_t, uint8_t>;
 

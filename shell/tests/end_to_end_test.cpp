@@ -39,10 +39,7 @@ TEST(EndToEnd, QuizSoundTextHelpAndFarewellGiveTheScreenBack) {
     // start-up picture and the player are stand-ins. The intro and the
     // self-displaying picture stay out: their keyboard handling would take
     // the keys meant for the shell.
-    for (const auto& e : fs::directory_iterator(MAGAZINE_DIR)) {
-        const std::string name = e.path().filename().string();
-        if (e.is_regular_file() && name != "glomba.041" && name != "glomba.042") copy_from_magazine(dir, {name});
-    }
+    pc::testing::copy_files(MAGAZINE_DIR, dir.path(), {"glomba.041", "glomba.042"});
     dir.write("GLOMBA.DAT", std::string("player"));
     dir.write("glomba.043", picture_file(43));
     std::vector<uint8_t> before(4000);

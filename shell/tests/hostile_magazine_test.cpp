@@ -16,12 +16,6 @@ namespace {
 
 const char secret[] = "SECRET OF THE HOST";
 
-std::string screen_text(const std::vector<uint8_t>& dump) {
-    std::string s;
-    for (size_t i = 0; i < dump.size(); i += 2) s += char(dump[i]);
-    return s;
-}
-
 // An FLI file with one empty frame and its ring frame, whose header gives
 // `frames` as its frame count.
 std::string fli_with_frame_count(unsigned frames) {
@@ -88,7 +82,8 @@ TEST(HostileMagazine, EndsAsAReaderExpectsAndShowsNothingFromOutside) {
             dir.path());
         EXPECT_EQ(run.code, c.exit_code) << run.output;
         const bool stopped = c.exit_code != 0;
-        const std::string screen = screen_text(pc::testing::read_bytes(dir.path() + (stopped ? "/end.bin" : "/menu.bin")));
+        const std::string screen =
+            pc::testing::dump_characters(pc::testing::read_bytes(dir.path() + (stopped ? "/end.bin" : "/menu.bin")));
         EXPECT_NE(screen.find(c.on_screen), std::string::npos) << screen;
         if (c.in_output) {
             EXPECT_NE(run.output.find(c.in_output), std::string::npos) << run.output;

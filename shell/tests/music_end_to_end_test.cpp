@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,7 +15,6 @@
 #include "shell/shell_state.h"
 
 using namespace shell_test;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -79,10 +77,7 @@ double loudness(const std::string& wav, double from, double to) {
 
 TEST(MusicEndToEnd, TheMusicPlaysThroughTheIntroProgramsAndStopsAtTheFarewell) {
     MagazineDir dir;
-    for (const auto& e : fs::directory_iterator(MAGAZINE_DIR))
-        if (e.is_regular_file())
-            fs::copy_file(e.path(), dir.path() + "/" + e.path().filename().string(),
-                          fs::copy_options::overwrite_existing);
+    pc::testing::copy_files(MAGAZINE_DIR, dir.path());
     // Plain font, sound on a Sound Blaster 16 with its settings detected;
     // Esc ends the intro, keys end the picture and the start-up picture;
     // ten seconds in the menu, the quit bar and the farewell.
@@ -108,10 +103,7 @@ TEST(MusicEndToEnd, TheMusicPlaysThroughTheIntroProgramsAndStopsAtTheFarewell) {
 // set-up's driver messages comes from the card that causes it.
 TEST(MusicEndToEnd, EachDriverMessageOnTheCardThatCausesIt) {
     MagazineDir dir;
-    for (const auto& e : fs::directory_iterator(MAGAZINE_DIR))
-        if (e.is_regular_file())
-            fs::copy_file(e.path(), dir.path() + "/" + e.path().filename().string(),
-                          fs::copy_options::overwrite_existing);
+    pc::testing::copy_files(MAGAZINE_DIR, dir.path());
     struct Case {
         const char* card;     // pcrun's options for the machine's card
         const char* answers;  // card, port, IRQ and DMA menus
@@ -135,9 +127,7 @@ TEST(MusicEndToEnd, EachDriverMessageOnTheCardThatCausesIt) {
             std::string("--headless --virtual-time --timeout 60 ") + c.card + " --keys keys.txt --dump-text d.bin calshell",
             dir.path());
         EXPECT_EQ(run.code, 1) << run.output;
-        const std::string dump = pc::testing::read_file(dir.path() + "/d.bin");
-        std::string text;
-        for (size_t i = 0; i < dump.size(); i += 2) text += dump[i];
+        const std::string text = pc::testing::dump_characters(pc::testing::read_bytes(dir.path() + "/d.bin"));
         EXPECT_NE(text.find(c.message), std::string::npos);
     }
 }
@@ -146,10 +136,7 @@ TEST(MusicEndToEnd, EachDriverMessageOnTheCardThatCausesIt) {
 // with the music on.
 TEST(MusicEndToEnd, TheSoundCardOptionChoosesTheMachinesCard) {
     MagazineDir dir;
-    for (const auto& e : fs::directory_iterator(MAGAZINE_DIR))
-        if (e.is_regular_file())
-            fs::copy_file(e.path(), dir.path() + "/" + e.path().filename().string(),
-                          fs::copy_options::overwrite_existing);
+    pc::testing::copy_files(MAGAZINE_DIR, dir.path());
     for (const char* c : {"--sound-card gus ny1xxx", "--sound-card pas ny6123", "--sound-card sbpro:240,7,3 ny4xxx"}) {
         SCOPED_TRACE(c);
         const std::string options(c);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "machine/pc.h"
@@ -69,14 +70,22 @@ std::vector<uint8_t> numbered_image(int rows, int cells) {
     return image;
 }
 
+// Runs `draw` on a screen of `screen_rows` rows (25 or 50) whose text
+// memory is EEh up to a cell past the 50-row screen, so what it leaves
+// alone shows.
+void draw_on_marked_memory(pc::testing::Machine& m, int screen_rows, const std::function<void()>& draw) {
+    m.run([&] {
+        if (screen_rows == 50) ts::set_80x50();
+        std::memset(pc::text_memory(), 0xEE, 8002);
+        draw();
+        return 0;
+    });
+}
+
 TEST(DrawImage, RowsOf80CellsAtX1WrapTheirLastCellAndDropThePastTheEnd) {
     pc::testing::Machine m;
     const auto image = numbered_image(25, 80);
-    m.run([&] {
-        std::memset(pc::text_memory(), 0xEE, 8000);
-        ts::draw_image(image.data(), 1, 1, 25, 160);
-        return 0;
-    });
+    draw_on_marked_memory(m, 25, [&] { ts::draw_image(image.data(), 1, 1, 25, 160); });
     EXPECT_EQ(m.char_at(1, 1), 0xEE);
     EXPECT_EQ(m.attr_at(1, 1), 0xEE);
     for (int row = 1; row <= 25; ++row) {
@@ -93,36 +102,47 @@ TEST(DrawImage, RowsOf80CellsAtX1WrapTheirLastCellAndDropThePastTheEnd) {
     EXPECT_EQ(m.state().colour_text[4001], 0xEE);
 }
 
-TEST(DrawImage, RowsAboveTheScreenAreLeftOutAnd79CellRowsFit) {
-    pc::testing::Machine m;
-    const auto image = numbered_image(3, 79);
-    m.run([&] {
-        std::memset(pc::text_memory(), 0xEE, 8000);
-        ts::draw_image(image.data(), 1, 0, 3, 158);   // first row above row 1
-        ts::draw_image(image.data(), 1, 24, 3, 158);  // last row below row 25
-        return 0;
-    });
-    EXPECT_EQ(m.char_at(2, 1), 1);
-    EXPECT_EQ(m.attr_at(2, 1), 2);  // image row 2 on screen row 1
-    EXPECT_EQ(m.char_at(80, 1), 79);
-    EXPECT_EQ(m.char_at(1, 2), 0xEE);
-    EXPECT_EQ(m.attr_at(2, 25), 2);
-    EXPECT_EQ(m.state().colour_text[4000], 0xEE);
-}
-
-TEST(DrawImage, FiftyRowsFillTheFiftyRowScreen) {
-    pc::testing::Machine m;
-    const auto image = numbered_image(50, 79);
-    m.run([&] {
-        ts::set_80x50();
-        std::memset(pc::text_memory(), 0xEE, 8002);
-        ts::draw_image(image.data(), 0, 1, 50, 158);
-        return 0;
-    });
-    EXPECT_EQ(m.char_at(1, 50), 1);
-    EXPECT_EQ(m.attr_at(79, 50), 50);
-    EXPECT_EQ(m.char_at(80, 50), 0xEE);
-    EXPECT_EQ(m.state().colour_text[8000], 0xEE);
+// Images of 79-cell rows on the 25- and the 50-row screen: the cells they
+// must write, the cells they must leave, and the first byte past the screen.
+TEST(DrawImage, RowsOf79CellsFitAndRowsOffTheScreenAreLeftOut) {
+    struct Draw {
+        int x, y, rows;
+    };
+    struct Cell {
+        int column, row;
+        bool attribute;  // false: the character
+        uint8_t value;
+    };
+    struct Case {
+        const char* what;
+        int image_rows, screen_rows;
+        std::vector<Draw> draws;
+        std::vector<Cell> cells;
+        size_t past_the_screen;  // still EEh
+    };
+    const Case cases[] = {
+        {"first row above row 1, last row below row 25", 3, 25, {{1, 0, 3}, {1, 24, 3}},
+         {{2, 1, false, 1}, {2, 1, true, 2},  // image row 2 on screen row 1
+          {80, 1, false, 79}, {1, 2, false, 0xEE}, {2, 25, true, 2}},
+         4000},
+        {"fifty rows fill the fifty-row screen", 50, 50, {{0, 1, 50}},
+         {{1, 50, false, 1}, {79, 50, true, 50}, {80, 50, false, 0xEE}},
+         8000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pc::testing::Machine m;
+        const auto image = numbered_image(c.image_rows, 79);
+        draw_on_marked_memory(m, c.screen_rows, [&] {
+            for (const Draw& d : c.draws) ts::draw_image(image.data(), d.x, d.y, d.rows, 158);
+        });
+        for (const Cell& cell : c.cells) {
+            const uint8_t got = cell.attribute ? m.attr_at(cell.column, cell.row) : m.char_at(cell.column, cell.row);
+            EXPECT_EQ(got, cell.value) << (cell.attribute ? "attribute" : "character") << " at column " << cell.column
+                                       << ", row " << cell.row;
+        }
+        EXPECT_EQ(m.state().colour_text[c.past_the_screen], 0xEE);
+    }
 }
 
 TEST(FlashWrite, SweepsAndLeavesTheTextInTheBaseAttribute) {

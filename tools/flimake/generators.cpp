@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "machine/find_named.h"
 #include "machine/rom_font.h"
 #include "tools/flimake/draw.h"
 
@@ -14,11 +15,7 @@ const Generator generators[3] = {
     {"logo", "the gL0MbA! logo turning round in space", 2, logo_frames},
 };
 
-const Generator* find_generator(const std::string& name) {
-    for (const Generator& g : generators)
-        if (name == g.name) return &g;
-    return nullptr;
-}
+const Generator* find_generator(const std::string& name) { return pc::find_named(generators, name); }
 
 bool font_bit(unsigned char c, int column, int row) {
     if (column < 0 || column > 7 || row < 0 || row > 15) return false;

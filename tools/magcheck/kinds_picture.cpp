@@ -1,12 +1,13 @@
 // Picture files (glomba.043 and "Bild" entries): 10 bytes, a palette of 256
 // six-bit entries and 320 x 200 pixels, as the shell reads them.
 #include "magcheck.h"
+#include "tools/png2pic/picture_file.h"
 
 namespace magcheck {
 
 namespace {
-constexpr size_t palette_at = 10, palette_bytes = 768, pixel_bytes = 64000;
-constexpr size_t picture_bytes = palette_at + palette_bytes + pixel_bytes;  // 64778
+constexpr size_t palette_at = picture_file::header_size, palette_bytes = picture_file::palette_size;
+constexpr size_t picture_bytes = picture_file::file_size;
 }  // namespace
 
 std::string check_picture(const std::string&, const std::string& host_path) {

@@ -43,6 +43,19 @@ void check_text(const ParsedText& t, const GlyphMap& map, bool map_ok, const Set
     // With no usable glyph width, or a start speed already refused, the speed is not followed.
     bool speed_said = !map.width || s.speed > map.width, stack_said = false;
     bool glyph_said[256] = {};
+    auto say_once = [&](bool& said, int line, const std::string& what) {
+        if (!said) problems.add(file, line, what);
+        said = true;
+    };
+    // A command's colour range, first colour and end in its operands: true
+    // when the end is above the first colour, else says so.
+    auto range_in_order = [&](const char* command, const uint8_t* op, int line) {
+        if (op[1] > op[0]) return true;
+        problems.add(file, line,
+                     std::string("{") + command + " " + std::to_string(op[0]) + " " + std::to_string(op[1]) +
+                         " ...}: the range's end must be above its first colour");
+        return false;
+    };
     // t.bytes runs 3 zeros past the text (t.lines), for the operands of a
     // command at its end.
     for (size_t i = 0; i < t.lines.size(); ++i) {
@@ -52,54 +65,37 @@ void check_text(const ParsedText& t, const GlyphMap& map, bool map_ok, const Set
         switch (b) {
         case intro::command_restart:
             if (!shown) problems.add(file, line, "{restart} before any character: the strip would never move on");
-            if (speed != s.speed && !speed_said)
-                problems.add(file, line,
-                             "the speed is " + std::to_string(speed) + " at {restart} but starts at " +
-                                 std::to_string(s.speed) + ": round after round it would leave the strip");
-            if (depth != 0 && !stack_said)
-                problems.add(file, line,
-                             std::to_string(depth) +
-                                 " colour ranges still pushed at {restart}: round after round they would overflow "
-                                 "the 20 places of the stack");
+            if (speed != s.speed)
+                say_once(speed_said, line,
+                         "the speed is " + std::to_string(speed) + " at {restart} but starts at " +
+                             std::to_string(s.speed) + ": round after round it would leave the strip");
+            if (depth != 0)
+                say_once(stack_said, line,
+                         std::to_string(depth) +
+                             " colour ranges still pushed at {restart}: round after round they would overflow "
+                             "the 20 places of the stack");
             return;
         case intro::command_faster:
-            if (++speed > map.width && !speed_said) {
-                problems.add(file, line,
-                             "{faster} makes the speed " + std::to_string(speed) + ", which leaves the strip (at most " +
-                                 std::to_string(map.width) + ", the glyph width)");
-                speed_said = true;
-            }
+            if (++speed > map.width)
+                say_once(speed_said, line,
+                         "{faster} makes the speed " + std::to_string(speed) + ", which leaves the strip (at most " +
+                             std::to_string(map.width) + ", the glyph width)");
             break;
         case intro::command_slower:
-            if (--speed < 0 && !speed_said) {
-                problems.add(file, line, "{slower} at speed 0");
-                speed_said = true;
-            }
+            if (--speed < 0) say_once(speed_said, line, "{slower} at speed 0");
             break;
         case intro::command_push_range:
-            if (op[1] <= op[0])
-                problems.add(file, line,
-                             "{push " + std::to_string(op[0]) + " " + std::to_string(op[1]) +
-                                 " ...}: the range's end must be above its first colour");
-            if (++depth > intro::range_stack_size && !stack_said) {
-                problems.add(file, line, "a 21st colour range (the stack holds 20)");
-                stack_said = true;
-            }
+            range_in_order("push", op, line);
+            if (++depth > intro::range_stack_size)
+                say_once(stack_said, line, "a 21st colour range (the stack holds 20)");
             i += 3;
             break;
         case intro::command_pop_restore:
         case intro::command_pop:
-            if (--depth < 0 && !stack_said) {
-                problems.add(file, line, "{pop} with no colour range pushed");
-                stack_said = true;
-            }
+            if (--depth < 0) say_once(stack_said, line, "{pop} with no colour range pushed");
             break;
         case intro::command_copy_colours:
-            if (op[1] <= op[0])
-                problems.add(file, line,
-                             "{copy " + std::to_string(op[0]) + " " + std::to_string(op[1]) +
-                                 " ...}: the range's end must be above its first colour");
-            else if (op[2] + (op[1] - op[0]) > 256)
+            if (range_in_order("copy", op, line) && op[2] + (op[1] - op[0]) > 256)
                 problems.add(file, line,
                              "{copy " + std::to_string(op[0]) + " " + std::to_string(op[1]) + " " +
                                  std::to_string(op[2]) + "}: the colours would run past 255");
@@ -107,10 +103,8 @@ void check_text(const ParsedText& t, const GlyphMap& map, bool map_ok, const Set
             break;
         default:
             shown = true;
-            if (map_ok && !map.named[b] && !glyph_said[b]) {
-                problems.add(file, line, character_notation(b) + " has no glyph in glyphs.txt");
-                glyph_said[b] = true;
-            }
+            if (map_ok && !map.named[b])
+                say_once(glyph_said[b], line, character_notation(b) + " has no glyph in glyphs.txt");
         }
         if (problems.list.size() > 50) return;
     }

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "machine/find_named.h"
+
 namespace mkintro {
 
 namespace {
@@ -20,11 +22,10 @@ constexpr EffectName exit_names[] = {
 
 template <size_t N>
 bool parse_effect(const std::string& word, const EffectName (&names)[N], uint8_t& value) {
-    for (const EffectName& e : names)
-        if (word == e.name) {
-            value = e.value;
-            return true;
-        }
+    if (const EffectName* e = pc::find_named(names, word)) {
+        value = e->value;
+        return true;
+    }
     long v = 0;
     if (!parse_number(word, 255, v)) return false;
     value = uint8_t(v);

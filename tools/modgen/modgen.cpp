@@ -68,84 +68,76 @@ std::vector<int8_t> to_bytes(const std::vector<double>& v) {
     return out;
 }
 
+// `seconds` of sound at `rate` samples a second: each sample is wave(t) at
+// its time t in seconds, taken in order (a wave may keep state from one
+// sample to the next), then the whole is scaled to the loudest.
+template <class Wave>
+std::vector<int8_t> synthesize(double rate, double seconds, Wave wave) {
+    std::vector<double> v(size_t(rate * seconds));
+    for (size_t i = 0; i < v.size(); ++i) v[i] = wave(double(i) / rate);
+    return to_bytes(v);
+}
+
 // A soft organ-flute lead: a few harmonics, quick attack, slow decay.
 std::vector<int8_t> make_lead() {
-    const double hz = midi_hz(72), rate = c2_rate;
-    std::vector<double> v(size_t(rate * 2.6));
-    for (size_t i = 0; i < v.size(); ++i) {
-        const double t = double(i) / rate, p = 2 * pi * hz * t;
+    const double hz = midi_hz(72);
+    return synthesize(c2_rate, 2.6, [&](double t) {
+        const double p = 2 * pi * hz * t;
         const double vibrato = 1 + 0.004 * std::sin(2 * pi * 5.5 * t) * std::min(1.0, t / 0.4);
         const double q = p * vibrato;
         const double tone = std::sin(q) + 0.45 * std::sin(2 * q) + 0.25 * std::sin(3 * q) + 0.1 * std::sin(4 * q);
         const double env = std::min(1.0, t / 0.012) * (0.55 + 0.45 * std::exp(-t / 0.25)) * std::exp(-t / 3.0);
-        v[i] = tone * env;
-    }
-    return to_bytes(v);
+        return tone * env;
+    });
 }
 
 // A plucked bass: a bright saw that darkens as it dies away.
 std::vector<int8_t> make_bass() {
-    const double hz = midi_hz(48), rate = c2_rate;
-    std::vector<double> v(size_t(rate * 1.2));
-    for (size_t i = 0; i < v.size(); ++i) {
-        const double t = double(i) / rate;
+    const double hz = midi_hz(48);
+    return synthesize(c2_rate, 1.2, [&](double t) {
         double tone = 0;
         const double bright = 1.0 / (1.0 + 6.0 * t);
         for (int h = 1; h <= 8; ++h) tone += std::sin(2 * pi * hz * h * t) / h * std::pow(bright, h - 1);
-        v[i] = tone * std::min(1.0, t / 0.004) * std::exp(-t / 0.45);
-    }
-    return to_bytes(v);
+        return tone * std::min(1.0, t / 0.004) * std::exp(-t / 0.45);
+    });
 }
 
 // A bell: inharmonic partials, each dying at its own rate.
 std::vector<int8_t> make_bell() {
-    const double hz = midi_hz(72), rate = c2_rate;
+    const double hz = midi_hz(72);
     const double partials[][3] = {{1.0, 1.0, 1.4}, {2.0, 0.5, 0.9}, {2.76, 0.35, 0.5}, {5.4, 0.2, 0.2}};
-    std::vector<double> v(size_t(rate * 1.6));
-    for (size_t i = 0; i < v.size(); ++i) {
-        const double t = double(i) / rate;
+    return synthesize(c2_rate, 1.6, [&](double t) {
         double tone = 0;
         for (const auto& p : partials) tone += p[1] * std::sin(2 * pi * hz * p[0] * t) * std::exp(-t / p[2]);
-        v[i] = tone * std::min(1.0, t / 0.002);
-    }
-    return to_bytes(v);
+        return tone * std::min(1.0, t / 0.002);
+    });
 }
 
 std::vector<int8_t> make_kick() {
-    const double rate = c2_rate;
-    std::vector<double> v(size_t(rate * 0.3));
     double phase = 0;
-    for (size_t i = 0; i < v.size(); ++i) {
-        const double t = double(i) / rate;
-        phase += 2 * pi * (45 + 110 * std::exp(-t / 0.04)) / rate;
-        v[i] = std::sin(phase) * std::exp(-t / 0.12);
-    }
-    return to_bytes(v);
+    return synthesize(c2_rate, 0.3, [&](double t) {
+        phase += 2 * pi * (45 + 110 * std::exp(-t / 0.04)) / c2_rate;
+        return std::sin(phase) * std::exp(-t / 0.12);
+    });
 }
 
 std::vector<int8_t> make_snare() {
-    const double rate = c2_rate;
-    std::vector<double> v(size_t(rate * 0.2));
     double low = 0;
-    for (size_t i = 0; i < v.size(); ++i) {
-        const double t = double(i) / rate;
+    return synthesize(c2_rate, 0.2, [&](double t) {
         low += (noise() - low) * 0.6;
-        v[i] = (0.8 * low + 0.5 * std::sin(2 * pi * 190 * t) * std::exp(-t / 0.03)) * std::exp(-t / 0.06);
-    }
-    return to_bytes(v);
+        return (0.8 * low + 0.5 * std::sin(2 * pi * 190 * t) * std::exp(-t / 0.03)) * std::exp(-t / 0.06);
+    });
 }
 
 // Played an octave up (C-3), so it is made at twice the rate.
 std::vector<int8_t> make_hat() {
-    const double rate = c2_rate * 2;
-    std::vector<double> v(size_t(rate * 0.06));
     double previous = 0;
-    for (size_t i = 0; i < v.size(); ++i) {
-        const double t = double(i) / rate, n = noise();
-        v[i] = (n - previous) * std::exp(-t / 0.015);  // high-passed noise
+    return synthesize(c2_rate * 2, 0.06, [&](double t) {
+        const double n = noise();
+        const double high = (n - previous) * std::exp(-t / 0.015);  // high-passed noise
         previous = n;
-    }
-    return to_bytes(v);
+        return high;
+    });
 }
 
 enum Instrument { lead = 1, bass, bell, kick, snare, hat };

@@ -53,21 +53,19 @@ std::string stem(const std::string& path) {
     return base.substr(0, base.rfind('.'));
 }
 
-textart::Art load_art(const std::string& path) {
-    textart::Art art = textart::parse_art(read_file(path), path);
-    if (art.name != stem(path))
-        throw textart::Error(path + ": name \"" + art.name + "\" differs from the file name; the table is named " +
+// The file's art or font, whose name must be the file's: the table it
+// makes is named after the file.
+template <class Parsed>
+Parsed load_named(const std::string& path, Parsed (*parse)(const std::string& text, const std::string& file)) {
+    Parsed parsed = parse(read_file(path), path);
+    if (parsed.name != stem(path))
+        throw textart::Error(path + ": name \"" + parsed.name + "\" differs from the file name; the table is named " +
                              "after the file, so they must agree");
-    return art;
+    return parsed;
 }
 
-textart::Font load_font(const std::string& path) {
-    textart::Font font = textart::parse_font(read_file(path), path);
-    if (font.name != stem(path))
-        throw textart::Error(path + ": name \"" + font.name + "\" differs from the file name; the table is named " +
-                             "after the file, so they must agree");
-    return font;
-}
+textart::Art load_art(const std::string& path) { return load_named(path, textart::parse_art); }
+textart::Font load_font(const std::string& path) { return load_named(path, textart::parse_font); }
 
 int number(const std::string& s, const char* what) {
     char* end = nullptr;

@@ -116,6 +116,17 @@ struct Fault {
 void nothing(Magazine&) {}
 void as_is(const TempDir&) {}
 
+// Folder edits: the file `name` gone, or a folder in its place.
+std::function<void(const TempDir&)> removed(const char* name) {
+    return [name](const TempDir& d) { fs::remove(d.file(name)); };
+}
+std::function<void(const TempDir&)> folder_for(const char* name) {
+    return [name](const TempDir& d) {
+        fs::remove(d.file(name));
+        fs::create_directory(d.file(name));
+    };
+}
+
 std::string lines_of_length(int count, int length) {
     std::string text;
     for (int i = 0; i < count; ++i) text += std::string(size_t(length), 'x') + "\r\n";
@@ -124,15 +135,11 @@ std::string lines_of_length(int count, int length) {
 
 const std::vector<Fault> faults = {
     // The shell's own checks, with its messages.
-    {"no catalogue", nothing, [](const TempDir& d) { fs::remove(d.file("GLOMBA.CFG")); },
+    {"no catalogue", nothing, removed("GLOMBA.CFG"),
      {"GLOMBA.CFG: Error loading GLOMBA.CFG (no such file)"}, false},
-    {"no GLOMBA.002", nothing, [](const TempDir& d) { fs::remove(d.file("GLOMBA.002")); },
+    {"no GLOMBA.002", nothing, removed("GLOMBA.002"),
      {"GLOMBA.002: Files missing! (no such file)"}, true},
-    {"the player is a folder", nothing,
-     [](const TempDir& d) {
-         fs::remove(d.file("GLOMBA.DAT"));
-         fs::create_directory(d.file("GLOMBA.DAT"));
-     },
+    {"the player is a folder", nothing, folder_for("GLOMBA.DAT"),
      {"GLOMBA.DAT: Can't find GLOMBA.DAT (a folder, not a file)"}, true},
     // Without it the entries' lines are read as authors, too many of them.
     {"no [END]", [](Magazine& m) { m.end_line = false; }, as_is,
@@ -159,13 +166,9 @@ const std::vector<Fault> faults = {
      {"GLOMBA.CFG:28: Type definition error in GLOMBA.CFG"}, true},
     {"a number line that is no number", [](Magazine& m) { m.entries[3].author = "two"; }, as_is,
      {"GLOMBA.CFG:19: Runtime error 106: Invalid numeric format."}, true},
-    {"an entry's file missing", nothing, [](const TempDir& d) { fs::remove(d.file("A.TXT")); },
+    {"an entry's file missing", nothing, removed("A.TXT"),
      {"GLOMBA.CFG:6: Files missing! (A.TXT: no such file)"}, true},
-    {"an entry's file a folder", nothing,
-     [](const TempDir& d) {
-         fs::remove(d.file("P.PIC"));
-         fs::create_directory(d.file("P.PIC"));
-     },
+    {"an entry's file a folder", nothing, folder_for("P.PIC"),
      {"GLOMBA.CFG:10: Files missing! (P.PIC: a folder, not a file)"}, false},
     {"an empty line after the last entry", [](Magazine& m) { m.after = {""}; }, as_is,
      {"GLOMBA.CFG:29: Files missing! (an empty line where a file name belongs, or the end of the file)"}, true},
@@ -254,11 +257,11 @@ const std::vector<Fault> faults = {
      },
      as_is, {"GLOMBA.CFG:1005: entries past the 250th cannot be reached in the menu"}, false},
     // The files the shell needs besides the catalogue's.
-    {"no start-up picture", nothing, [](const TempDir& d) { fs::remove(d.file("glomba.043")); },
+    {"no start-up picture", nothing, removed("glomba.043"),
      {"glomba.043: the start-up picture: no such file"}, true},
     {"a module the sound kit does not know", nothing, [](const TempDir& d) { d.write("GLOMBA.001", picture()); },
      {"GLOMBA.001: the music: the sound kit knows no module of this kind (bad format ID string)"}, true},
-    {"a driver missing", nothing, [](const TempDir& d) { fs::remove(d.file("GLOMBA.046")); },
+    {"a driver missing", nothing, removed("GLOMBA.046"),
      {"GLOMBA.046: the Sound Blaster 2.0 driver: no such file"}, true},
 };
 

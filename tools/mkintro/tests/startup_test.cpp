@@ -3,13 +3,11 @@
 // plays in the shell's start-up, where the shell starts glomba.041.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "machine/test_support.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -17,11 +15,7 @@ TEST(MkintroStartup, ANewIntroPlaysInTheShellsStartUp) {
     const pc::testing::TempDir dir("mkintro_startup");
     // The magazine with the new intro as glomba.041; the self-displaying
     // picture stays out, since its keyboard handling would take the shell's keys.
-    for (const auto& e : fs::directory_iterator(MAGAZINE_DIR)) {
-        const std::string name = e.path().filename().string();
-        if (e.is_regular_file() && name != "glomba.041" && name != "glomba.042")
-            fs::copy_file(e.path(), dir.file(name));
-    }
+    pc::testing::copy_files(MAGAZINE_DIR, dir.path(), {"glomba.041", "glomba.042"});
     const auto made = pc::testing::run_command(std::string(MKINTRO) + " --quiet --program " + SCRINTRO + " " +
                                                NEW_INTRO + " " + dir.file("glomba.041") + " 2>&1");
     ASSERT_EQ(made.code, 0) << made.output;
@@ -54,9 +48,7 @@ TEST(MkintroStartup, ANewIntroPlaysInTheShellsStartUp) {
     EXPECT_GT(grey, 500) << "the sheet's grey around them";
 
     // The new end screen on the text screen after Esc.
-    const std::vector<uint8_t> end = pc::testing::read_bytes(dir.file("end.bin"));
-    std::string text;
-    for (size_t i = 0; i < end.size(); i += 2) text += char(end[i]);
+    const std::string text = pc::testing::dump_characters(pc::testing::read_bytes(dir.file("end.bin")));
     EXPECT_NE(text.find("A NEW INTRO FROM THE TEST FOLDER"), std::string::npos);
 }
 

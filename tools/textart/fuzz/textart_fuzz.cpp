@@ -36,14 +36,23 @@ void round_trip(const textart::Art& art) {
     check(same_art(art, again), "written art reads back different");
 }
 
+// Reads `text` as the file `file` with `parse` into `out`: true when it
+// reads; false when it fails, which it must do with an error naming `file`.
+template <class Read>
+bool reads(Read (*parse)(const std::string&, const std::string&), const std::string& text, const char* file,
+           Read& out) {
+    try {
+        out = parse(text, file);
+        return true;
+    } catch (const textart::Error& e) {
+        check(std::string(e.what()).rfind(std::string(file) + ":", 0) == 0, "error without its place");
+        return false;
+    }
+}
+
 void as_art(const std::string& text) {
     textart::Art art;
-    try {
-        art = textart::parse_art(text, "fuzz.art");
-    } catch (const textart::Error& e) {
-        check(std::string(e.what()).rfind("fuzz.art:", 0) == 0, "error without its place");
-        return;
-    }
+    if (!reads(textart::parse_art, text, "fuzz.art", art)) return;
     check(art.columns >= 1 && art.rows >= 1, "empty picture");
     check(art.cells.size() == size_t(art.columns) * art.rows * 2, "cell table of the wrong size");
     check(textart::is_identifier(art.name), "name is no identifier");
@@ -54,12 +63,7 @@ void as_art(const std::string& text) {
 
 void as_font(const std::string& text) {
     textart::Font font;
-    try {
-        font = textart::parse_font(text, "fuzz.font");
-    } catch (const textart::Error& e) {
-        check(std::string(e.what()).rfind("fuzz.font:", 0) == 0, "error without its place");
-        return;
-    }
+    if (!reads(textart::parse_font, text, "fuzz.font", font)) return;
     check(font.glyphs.size() == 256 * 16, "glyph table of the wrong size");
     textart::font_header(font, "fuzz.font");
     textart::font_source(font);
