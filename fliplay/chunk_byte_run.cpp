@@ -43,10 +43,6 @@ bool plain_row(const uint8_t*& p, const uint8_t* end, uint8_t* screen, int32_t x
     return true;
 }
 
-struct IntoRowBuffer {
-    void put(int32_t x, Block pixels, Block) const { store_block(row_pixels + x, pixels); }
-};
-
 // Lays the row's packets into the row buffer, each one's blocks over the
 // last one's overhang; gives where they end. A run's blocks come from the
 // table of filled blocks. Runs and copies take a branch each, as in the
@@ -59,11 +55,11 @@ int32_t lay_row(const uint8_t*& p, int packets) {
     for (; packets > 0; --packets) {
         int size = int8_t(q[0]);
         if (size >= 0) {
-            put_packet(IntoRowBuffer{}, x, fill_source(q[1]), 0, size);
+            put_blocks(row_pixels + x, fill_source(q[1]), 0, size);
             x += size;
             q += 2;
         } else {
-            put_packet(IntoRowBuffer{}, x, q + 1, block_size, -size);
+            put_blocks(row_pixels + x, q + 1, block_size, -size);
             x -= size;
             q += 1 - size;
         }
@@ -78,12 +74,7 @@ bool decode(const uint8_t* p, const uint8_t* end, uint8_t* screen, int rows, boo
         if (p == end) return false;
         int packets = *p++;
         if (fast_rows && packets > 0) {
-            // Near the chunk's end the rest of it is read from a copy with
-            // room after it.
-            if (!past_end_readable && end - p < packets * most_data + block_size) {
-                read_on_past_end(p, end);
-                past_end_readable = true;
-            }
+            make_row_readable(p, end, past_end_readable, packets * most_data);
             const uint8_t* start = p;
             int32_t last = lay_row(p, packets);
             if (row + last <= screen_bytes && p <= end) {

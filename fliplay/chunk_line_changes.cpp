@@ -1,13 +1,14 @@
 // Chunk 12: the rows that changed since the previous picture. Each packet
 // moves right, then copies bytes (size 0..127) or repeats one (negative).
 //
-// A row is decoded by blocks: each packet becomes whole 16-byte blocks with
-// a mask of the bytes it sets, blended onto the screen, or, for a row of
-// many packets, laid into a row buffer that is merged onto the screen at
-// the row's end. The bounds are checked once a row, from the packet count
-// before it starts or from where it ended. A row that runs past the
-// chunk's or the screen's end goes again packet by packet straight onto the
-// screen, which is also the plain decoder.
+// A row is decoded by blocks: each packet becomes whole 16-byte blocks,
+// blended onto the screen by a mask of the bytes it sets, or, for a row of
+// many packets, laid into a row buffer with the screen's own bytes after
+// each packet, and the row copied onto the screen at its end. The bounds
+// are checked once a row, from the packet count before it starts or from
+// where it ended. A row that runs past the chunk's or the screen's end (or,
+// through the row buffer, past its own width) goes again packet by packet
+// straight onto the screen, which is also the plain decoder.
 #include <cstring>
 
 #include "fliplay/chunks.h"
@@ -22,12 +23,17 @@ constexpr int most_data = 2 + 127;   // bytes of the chunk one packet takes
 constexpr int most_move = 255 + 128;  // pixels one packet moves on
 constexpr int most_row = 255 * most_move;
 
-// The pixels a fast row has laid down and a mask of them, from the row's
-// start on; the row is merged onto the screen from here once it is known to
-// end within it. Outside a row the mask is all clear. Only the first few
-// hundred bytes are touched by a row that keeps to its own width.
+// What a fast row of many packets makes of its row, from its first
+// packet's start to its last one's end, copied onto the screen once the row
+// is known to end within its width; the spare blocks take the last
+// packet's overhang.
 alignas(block_size) uint8_t row_pixels[most_row + 2 * block_size];
-alignas(block_size) uint8_t row_mask[most_row + 2 * block_size];
+// The screen's rows are read by blocks up to `under_reach` bytes from their
+// start; the last one, whose reach would pass the screen's end, from a copy
+// with room after it.
+constexpr int under_reach = 511;
+static_assert(under_reach + block_size <= 2 * screen_width, "only the last row reaches past the end");
+alignas(block_size) uint8_t last_row[under_reach + block_size];
 
 bool plain_row(const uint8_t*& p, const uint8_t* end, uint8_t* screen, int32_t x, int packets) {
     while (packets-- > 0) {
@@ -49,81 +55,86 @@ bool plain_row(const uint8_t*& p, const uint8_t* end, uint8_t* screen, int32_t x
     return true;
 }
 
-// Sets the masked bytes of the row buffer from `from` to `to` onto the row
-// of the screen at `screen`, and clears the mask again. Rows start at a
-// multiple of 16 bytes and the screen ends at one, so the last block ends
-// within the screen when the row does.
-void merge_row(uint8_t* screen, int32_t from, int32_t to) {
-    for (int32_t at = from & ~(block_size - 1); at < to; at += block_size) {
-        Block mask = load_block(row_mask + at);
-        store_block(screen + at, choose(mask, load_block(row_pixels + at), load_block(screen + at)));
-        store_block(row_mask + at, Block{});
-    }
-}
-
-// Where a packet's blocks go: into the row buffer with their mask, or, for
-// a row of few packets, straight onto the screen, blended with what it
-// holds there. (A block that shares bytes with the one before it waits for
-// that one to be written; in a row of many packets that happens so often
-// that the row buffer and a merge at the row's end cost less.)
-struct IntoRowBuffer {
-    void put(int32_t x, Block pixels, Block mask) const {
-        store_block(row_pixels + x, pixels);
-        store_block(row_mask + x, mask);
-    }
-};
+// Where a packet goes, `skip` bytes after the last one ended. For a row of
+// few packets, straight onto the screen, each block blended with what the
+// screen holds there. For a row of many, into the row buffer, and after it
+// a block of what the screen holds there, over the packet's overhang; a
+// longer skip gets more such blocks before the next packet, whose blocks
+// overlay them from where it starts. So the buffer holds the row as it will
+// be, skipped bytes and all. (A block that shares bytes with the one before
+// it waits for that one to be written, so blending on the screen costs too
+// much in a row of many packets; until the row's end the row buffer is
+// only written, the screen only read.)
 struct OntoScreen {
     uint8_t* row;
-    void put(int32_t x, Block pixels, Block mask) const {
-        store_block(row + x, choose(mask, pixels, load_block(row + x)));
+    void put(intptr_t x, intptr_t, const uint8_t* from, intptr_t step, intptr_t count) const {
+        blend_blocks(row + x, from, step, count);
     }
 };
 constexpr int few_packets = 16;
 
+struct IntoRowBuffer {
+    const uint8_t* under;  // the screen's row
+    void put(intptr_t x, intptr_t skip, const uint8_t* from, intptr_t step, intptr_t count) const {
+        if (skip > block_size) [[unlikely]]
+            for (intptr_t at = x - skip + block_size; at < x; at += block_size) store_under(at);
+        put_blocks(row_pixels + x, from, step, count);
+        store_under(x + count);
+    }
+    // Far past the row's width a block nearer its start is read instead,
+    // and wrong; but such a row goes again, packet by packet.
+    void store_under(intptr_t at) const {
+        store_block(row_pixels + at, load_block(under + (at & under_reach)));
+    }
+};
+
 // Lays the row's packets down; gives where they end. A run's blocks come
-// from the table of filled blocks, a copy's from the chunk, picked by the
-// sign of the size with no branch to guess wrong.
-template <class Sink>
+// from the table of filled blocks, a copy's from the chunk.
+//
+// In a row of up to `patterned_packets`, the two are picked by the sign of
+// the size with no branch to guess wrong. In a longer one, a branch on the
+// packet's kind: so many packets in a row are short ones in a pattern
+// (dithering, mostly) that the processor learns, and it then finds a run's
+// next packet without waiting for the size.
+constexpr int patterned_packets = 32;
+template <bool patterned, class Sink>
 int32_t lay_row(const uint8_t*& p, int packets, const Sink& sink) {
     const uint8_t* q = p;
-    int32_t x = 0;
+    intptr_t x = 0;
     for (; packets > 0; --packets) {
-        x += q[0];
+        intptr_t skip = q[0];
+        x += skip;
         intptr_t size = int8_t(q[1]);
-        intptr_t run = size >> 8;              // all set for a run, clear for a copy
-        int count = int((size ^ run) - run);  // bytes the packet sets
-        put_packet(sink, x, pick(run, fill_source(q[2]), q + 2), ~run & block_size, count);
-        x += count;
-        q += 3 + ((size - 1) & ~run);  // a copy: 2 + size, a run: 3
-    }
-    p = q;
-    return x;
-}
-
-// The same with a branch on the packet's kind, for a row of more than
-// `patterned_packets`: so many packets in a row are short ones in a
-// pattern (dithering, mostly) that the processor learns, and it then finds
-// a run's next packet without waiting for the size.
-constexpr int patterned_packets = 32;
-template <class Sink>
-int32_t lay_patterned_row(const uint8_t*& p, int packets, const Sink& sink) {
-    const uint8_t* q = p;
-    int32_t x = 0;
-    for (; packets > 0; --packets) {
-        x += q[0];
-        int size = int8_t(q[1]);
-        if (size >= 0) {
-            put_packet(sink, x, q + 2, block_size, size);
-            x += size;
-            q += 2 + size;
+        if constexpr (patterned) {
+            if (size >= 0) {
+                sink.put(x, skip, q + 2, block_size, size);
+                x += size;
+                q += 2 + size;
+            } else {
+                sink.put(x, skip, fill_source(q[2]), 0, -size);
+                x -= size;
+                q += 3;
+            }
         } else {
-            put_packet(sink, x, fill_source(q[2]), 0, -size);
-            x -= size;
-            q += 3;
+            intptr_t run = size >> 8;              // all set for a run, clear for a copy
+            intptr_t count = (size ^ run) - run;  // bytes the packet sets
+            sink.put(x, skip, pick(run, fill_source(q[2]), q + 2), ~run & block_size, count);
+            x += count;
+            q += 3 + ((size - 1) & ~run);  // a copy: 2 + size, a run: 3
         }
     }
     p = q;
-    return x;
+    return int32_t(x);
+}
+
+// Where a row's packets end in the chunk, to know before a row of few
+// packets is laid onto the screen that it ends within the chunk.
+const uint8_t* row_end(const uint8_t* p, int packets) {
+    for (; packets > 0; --packets) {
+        intptr_t size = int8_t(p[1]);
+        p += 3 + ((size - 1) & ~(size >> 8));
+    }
+    return p;
 }
 
 bool decode(const uint8_t* p, const uint8_t* end, uint8_t* screen, bool fast_rows) {
@@ -137,28 +148,31 @@ bool decode(const uint8_t* p, const uint8_t* end, uint8_t* screen, bool fast_row
         if (p == end) return false;
         int packets = *p++;
         if (fast_rows && packets > 0) {
-            // Near the chunk's end the rest of it is read from a copy with
-            // room after it, and every row goes through the row buffer.
-            if (!past_end_readable && end - p < packets * most_data + block_size) {
-                read_on_past_end(p, end);
-                past_end_readable = true;
-            }
-            if (!past_end_readable && packets <= few_packets &&
-                row + packets * most_move + block_size <= screen_bytes) {
-                lay_row(p, packets, OntoScreen{screen + row});
+            // Once the rest of the chunk is read from a copy, a row of few
+            // packets goes onto the screen only if it is known to end within
+            // the chunk.
+            make_row_readable(p, end, past_end_readable, packets * most_data);
+            if (packets <= few_packets && row + packets * most_move + block_size <= screen_bytes &&
+                (!past_end_readable || row_end(p, packets) <= end)) {
+                lay_row<false>(p, packets, OntoScreen{screen + row});
                 continue;
             }
             const uint8_t* start = p;
             int32_t first = p[0];
-            int32_t last = packets > patterned_packets ? lay_patterned_row(p, packets, IntoRowBuffer{})
-                                                       : lay_row(p, packets, IntoRowBuffer{});
-            if (row + last <= screen_bytes && p <= end) {
-                merge_row(screen + row, first, last);
+            bool on_screen = row < screen_bytes;
+            IntoRowBuffer sink{screen + row};
+            if (row + under_reach + block_size > screen_bytes) {
+                if (on_screen) std::memcpy(last_row, screen + row, screen_width);
+                sink.under = last_row;
+            }
+            int32_t last = packets > patterned_packets ? lay_row<true>(p, packets, sink)
+                                                       : lay_row<false>(p, packets, sink);
+            if (on_screen && last <= screen_width && p <= end) {
+                copy_blocks(screen + row + first, row_pixels + first, last - first);
                 continue;
             }
-            // Past the screen's end or the chunk's: the row goes again packet
-            // by packet, to set what comes before the packet that fails.
-            std::memset(row_mask, 0, size_t(last + block_size));
+            // Past the row's width, the screen's end or the chunk's: the row
+            // goes again packet by packet.
             p = start;
         }
         if (!plain_row(p, end, screen, row, packets)) return false;

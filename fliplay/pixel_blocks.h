@@ -47,20 +47,41 @@ alignas(64) inline constexpr BlockTables block_tables = make_block_tables();
 
 inline const uint8_t* fill_source(uint8_t value) { return block_tables.fill[value]; }
 // A block whose first `count` (0..128) bytes are set.
-inline Block first_bytes(int count) { return load_block(block_tables.ones_then_zeros + 128 - count); }
+inline Block first_bytes(intptr_t count) { return load_block(block_tables.ones_then_zeros + 128 - count); }
 
-// Puts down a packet of `count` bytes at `x` through `sink` (whose
-// put(x, pixels, mask) takes a block and the mask of its bytes that
-// count), from blocks at `from` on, `step` bytes apart (0: a run's one
-// filled block). Only a packet longer than a block loops.
-template <class Sink>
-inline void put_packet(const Sink& sink, int32_t x, const uint8_t* from, intptr_t step, int count) {
-    sink.put(x, load_block(from), first_bytes(count));
+// Lays a packet of `count` bytes down at `to` as whole blocks, from blocks
+// at `from` on, `step` apart (0: a run's one filled block). The last
+// block's spare bytes are left as they fall, for what comes next to set.
+// Only a packet longer than a block loops.
+inline void put_blocks(uint8_t* to, const uint8_t* from, intptr_t step, intptr_t count) {
+    store_block(to, load_block(from));
     if (count > block_size) [[unlikely]]
-        for (int i = block_size; i < count; i += block_size) {
+        for (intptr_t i = block_size; i < count; i += block_size) {
             from += step;
-            sink.put(x + i, load_block(from), first_bytes(count - i));
+            store_block(to + i, load_block(from));
         }
+}
+
+// The same with the packet's own bytes only: each block blended with what
+// `to` holds.
+inline void blend_blocks(uint8_t* to, const uint8_t* from, intptr_t step, intptr_t count) {
+    store_block(to, choose(first_bytes(count), load_block(from), load_block(to)));
+    if (count > block_size) [[unlikely]]
+        for (intptr_t i = block_size; i < count; i += block_size) {
+            from += step;
+            store_block(to + i, choose(first_bytes(count - i), load_block(from), load_block(to + i)));
+        }
+}
+
+// Copies `count` bytes by blocks, the last one ending where they end; fewer
+// than a block byte by byte.
+inline void copy_blocks(uint8_t* to, const uint8_t* from, int32_t count) {
+    if (count < block_size) [[unlikely]] {
+        for (int32_t i = 0; i < count; ++i) to[i] = from[i];
+        return;
+    }
+    for (int32_t i = 0; i < count - block_size; i += block_size) store_block(to + i, load_block(from + i));
+    store_block(to + count - block_size, load_block(from + count - block_size));
 }
 
 // The rest of a chunk, from `p` to `end`, copied where spare bytes follow
@@ -73,6 +94,16 @@ inline void read_on_past_end(const uint8_t*& p, const uint8_t*& end) {
     std::memcpy(copy, p, left);
     p = copy;
     end = copy + left;
+}
+
+// Before a fast row whose packets take up to `row_data` bytes of the chunk:
+// near its end, the rest of the chunk is read from that copy from then on
+// (`copied` says so).
+inline void make_row_readable(const uint8_t*& p, const uint8_t*& end, bool& copied, int32_t row_data) {
+    if (!copied && end - p < row_data + block_size) {
+        read_on_past_end(p, end);
+        copied = true;
+    }
 }
 
 }  // namespace fli

@@ -25,6 +25,12 @@ Rect picture_rect(int out_w, int out_h) {
     return centred(out_w, int(int64_t(out_w) * 3 / 4), out_w, out_h);
 }
 
+Rect grid_cell(int width, int height, int columns, int rows, int column, int row) {
+    auto at = [](int size, int cells, int i) { return int(int64_t(i) * size / cells); };
+    const int x = at(width, columns, column), y = at(height, rows, row);
+    return {x, y, at(width, columns, column + 1) - x, at(height, rows, row + 1) - y};
+}
+
 Scaling sharp_scaling(int frame_w, int frame_h, int out_w, int out_h) {
     const Rect dest = picture_rect(out_w, out_h);
     if (frame_w <= 0 || frame_h <= 0) return {1, 1, dest};

@@ -39,6 +39,11 @@ Scaling sharp_scaling(int frame_w, int frame_h, int out_w, int out_h);
 // 4:3. An output too small for the picture at 1 x 1 gets sharp scaling.
 Scaling whole_scaling(int frame_w, int frame_h, int out_w, int out_h);
 
+// Cell (column, row) of a grid of columns x rows cut from a width x height
+// picture: cells start at floor(column * width / columns) and likewise down,
+// as FFV1 places its slices.
+Rect grid_cell(int width, int height, int columns, int rows, int column, int row);
+
 // The nearest-neighbour step: copies a w x h picture of RGB bytes into
 // `out` as 32-bit XRGB pixels in host byte order (rows `pitch` bytes apart,
 // 4-byte aligned), each pixel repeated fx times across and each row fy

@@ -21,6 +21,11 @@ namespace pc::host {
 class SharpScaler {
 public:
     void scale(const uint8_t* rgb, int w, int h, uint8_t* out, int out_w, int out_h, int pitch);
+    // The same, for the output pixels in `area` alone.
+    void scale_area(const uint8_t* rgb, int w, int h, uint8_t* out, int out_w, int out_h, int pitch, Rect area);
+    // The source pixels that the output pixels in `area` are made from (an
+    // empty rectangle for an area of borders alone).
+    Rect source_area(int w, int h, int out_w, int out_h, Rect area);
 
 private:
     // One output column or row: source pixels a and b mixed as
@@ -29,6 +34,11 @@ private:
         int a, b, weight;
     };
     void plan(int w, int h, int out_w, int out_h);
+    void plan_for(int w, int h, int out_w, int out_h) {
+        if (w != w_ || h != h_ || out_w != out_w_ || out_h != out_h_) plan(w, h, out_w, out_h);
+    }
+    // `area` within the picture, in the picture's own coordinates.
+    Rect inside(Rect area) const;
 
     int w_ = 0, h_ = 0, out_w_ = 0, out_h_ = 0;
     Scaling geometry_{};

@@ -13,6 +13,7 @@ extern "C" {
 #include <algorithm>
 #include <cstring>
 
+#include "host/ffv1_slice.h"
 #include "machine/audio.h"
 
 namespace pc::host {
@@ -92,8 +93,9 @@ bool VideoEncoder::open(const std::string& path, const std::string& name, VideoK
         video_->level = 3;
         video_->thread_count = 0;  // as many as there are cores
         video_->thread_type = FF_THREAD_SLICE;
-        // Slices are coded side by side; more than the cores only cost.
-        av_opt_set(video_->priv_data, "slices", av_cpu_count() > 4 ? "16" : "4", 0);
+        // The slices of the tile grid (frames put together from tiles),
+        // or of whole frames where the tiles cannot be.
+        video_->slices = tile_columns * tile_rows;
         av_opt_set(video_->priv_data, "slicecrc", "1", 0);
         av_opt_set(video_->priv_data, "coder", "rice", 0);
         av_opt_set(video_->priv_data, "context", "0", 0);
@@ -139,6 +141,9 @@ bool VideoEncoder::open(const std::string& path, const std::string& name, VideoK
         sws_setColorspaceDetails(convert_, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
     }
 
+    // Frames from tiles need the whole-frame encoder for its configuration record alone.
+    if (!h264 && use_tiles(width, height)) avcodec_free_context(&video_);
+
     if ((r = avio_open(&format_->pb, path.c_str(), AVIO_FLAG_WRITE)) < 0) return failed("", r, failure);
     // MP4 keeps the start of the streams in its movie time scale: in
     // microseconds too, so that the first frame keeps its time.
@@ -147,13 +152,31 @@ bool VideoEncoder::open(const std::string& path, const std::string& name, VideoK
     r = avformat_write_header(format_, &settings);
     av_dict_free(&settings);
     if (r < 0) return failed("cannot write the header", r, failure);
+    if (!writer_.start(format_)) return failed("out of memory", 0, failure);
     header_written_ = true;
     return true;
 }
 
+// FFV1 frames from tiles on the grid of the stream's configuration record,
+// when libavcodec codes such tiles.
+bool VideoEncoder::use_tiles(int width, int height) {
+    int columns = 0, rows = 0;
+    std::string why;
+    if (!video_->extradata ||
+        !ffv1::read_slice_grid(video_->extradata, size_t(video_->extradata_size), columns, rows) ||
+        !tiles_.open(width, height, columns, rows, av_cpu_count(), why)) {
+        tiles_.close();
+        return false;
+    }
+    tiled_ = true;
+    columns_ = columns;
+    rows_ = rows;
+    return true;
+}
+
 bool VideoEncoder::write(AVPacket* packet, std::string& failure) {
-    const int r = av_interleaved_write_frame(format_, packet);
-    if (r < 0 || format_->pb->error < 0) return failed("", r < 0 ? r : format_->pb->error, failure);
+    std::string why;
+    if (!writer_.put(packet, why)) return failed(why.c_str(), 0, failure);
     return true;
 }
 
@@ -197,7 +220,7 @@ bool VideoEncoder::encode_audio(AVFrame* frame, std::string& failure) {
 }
 
 bool VideoEncoder::video(const uint8_t* bgr0, int pitch, uint64_t time_ns, uint64_t duration_ns, bool same,
-                         std::string& failure) {
+                         const uint8_t* changed, std::string& failure) {
     const int64_t pts = int64_t(time_ns / 1000), duration = int64_t(duration_ns / 1000);
     if (same && last_valid_) {
         AVPacket* again = av_packet_clone(last_);
@@ -217,6 +240,16 @@ bool VideoEncoder::video(const uint8_t* bgr0, int pitch, uint64_t time_ns, uint6
         picture_->pts = pts;
         durations_.push_back({pts, duration});
         return encode_video(picture_, failure);
+    }
+    if (tiled_) {
+        if (!tiles_.code(bgr0, pitch, changed, packet_, failure)) return failed(failure.c_str(), 0, failure);
+        packet_->stream_index = video_stream_->index;
+        packet_->pts = packet_->dts = av_rescale_q(pts, microsecond, video_stream_->time_base);
+        packet_->duration = av_rescale_q(duration, microsecond, video_stream_->time_base);
+        av_packet_unref(last_);
+        if (av_packet_ref(last_, packet_) < 0) return failed("out of memory", 0, failure);
+        last_valid_ = true;
+        return write(packet_, failure);
     }
     // FFV1 takes the pixels as they are (the encoder copies them).
     picture_->data[0] = const_cast<uint8_t*>(bgr0);
@@ -264,7 +297,9 @@ bool VideoEncoder::finish(std::string& failure) {
     bool ok = true;
     if (!pending_.empty()) ok = send_samples(pending_.data(), pending_.size(), failure);
     pending_.clear();
-    ok = ok && encode_audio(nullptr, failure) && encode_video(nullptr, failure);
+    ok = ok && encode_audio(nullptr, failure) && (tiled_ || encode_video(nullptr, failure));
+    std::string why;
+    if (!writer_.finish(why) && ok) ok = failed(why.c_str(), 0, failure);
     if (ok) {
         const int r = av_write_trailer(format_);
         if (r < 0) ok = failed("cannot end the file", r, failure);
@@ -277,6 +312,7 @@ bool VideoEncoder::finish(std::string& failure) {
 }
 
 void VideoEncoder::abandon() {
+    writer_.stop();
     if (format_ && format_->pb) avio_closep(&format_->pb);
     if (format_) avformat_free_context(format_);
     format_ = nullptr;
@@ -289,7 +325,10 @@ void VideoEncoder::abandon() {
     sws_freeContext(convert_);
     convert_ = nullptr;
     video_stream_ = audio_stream_ = nullptr;
-    header_written_ = last_valid_ = false;
+    tiles_.close();
+    header_written_ = last_valid_ = tiled_ = false;
+    columns_ = tile_columns;
+    rows_ = tile_rows;
     frames_sent_ = frames_back_ = 0;
     samples_sent_ = 0;
     pending_.clear();

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "host/ffv1_tiles.h"
+#include "host/packet_writer.h"
+
 struct AVFormatContext;
 struct AVCodecContext;
 struct AVStream;
@@ -30,11 +33,16 @@ public:
     // call it `name`.
     bool open(const std::string& path, const std::string& name, VideoKind kind, int width, int height,
               std::string& failure);
+    // The grid of tiles that video() takes changes on.
+    int columns() const { return columns_; }
+    int rows() const { return rows_; }
     // The frame shown from machine time `time_ns`: width x height pixels of
     // bytes B, G, R, 0, rows `pitch` bytes apart. `same`: the picture is the
     // one of the frame before, which the file may then store again as it is.
+    // `changed`: a flag for each tile of the grid (grid_cell), row by row,
+    // set where the picture may differ from the frame before; null: all.
     bool video(const uint8_t* bgr0, int pitch, uint64_t time_ns, uint64_t duration_ns, bool same,
-               std::string& failure);
+               const uint8_t* changed, std::string& failure);
     // The next samples of the sound.
     bool audio(const int16_t* samples, size_t count, std::string& failure);
     // Ends both streams and the file.
@@ -42,7 +50,12 @@ public:
     // Closes the file as it is (after a failure).
     void abandon();
 
+    // The grid: slices of the video's frames; 64 in all keeps a tile small
+    // enough for libavcodec to code as one slice up to 2560 x 1920.
+    static constexpr int tile_columns = 8, tile_rows = 8;
+
 private:
+    bool use_tiles(int width, int height);
     bool encode_video(AVFrame* frame, std::string& failure);
     bool encode_audio(AVFrame* frame, std::string& failure);
     bool send_samples(const int16_t* samples, size_t count, std::string& failure);
@@ -60,6 +73,10 @@ private:
     std::string name_;
     bool header_written_ = false;
     bool last_valid_ = false;      // last_ holds the packet of the last frame sent
+    PacketWriter writer_;
+    Ffv1Tiles tiles_;
+    bool tiled_ = false;           // FFV1 frames put together from tiles
+    int columns_ = tile_columns, rows_ = tile_rows;
     uint64_t frames_sent_ = 0, frames_back_ = 0;
     struct Duration {
         int64_t pts, duration;

@@ -124,8 +124,10 @@ void Recorder::take_frames() {
             const uint64_t at = std::clamp(said, lowest, highest);
             // Past the run's machine-time limit the run is over, whatever its
             // last step passed.
-            if (!options_.limit_ns || at <= options_.limit_ns) take_frame(at);
+            Slot* taken = !options_.limit_ns || at <= options_.limit_ns ? take_frame(at) : nullptr;
             handoff_release(s);
+            // The program goes on while its frame is drawn.
+            if (taken) hand_over(*taken);
         }
         handoff_end(s);
     } else {
@@ -138,7 +140,8 @@ void Recorder::take_frames() {
                 changed_.wait_for(hold, std::chrono::nanoseconds(next - now), [&] { return stopping_ || failed_; });
                 continue;
             }
-            if (!options_.limit_ns || next <= options_.limit_ns) take_frame(next);
+            if (!options_.limit_ns || next <= options_.limit_ns)
+                if (Slot* taken = take_frame(next)) hand_over(*taken);
             // A host that fell far behind (suspended, overloaded) goes on from now.
             const uint64_t lines = vga_frame_lines(read_once(s.bda[pc::bda::video_mode]));
             next = next_picture_start(next, lines);
@@ -155,17 +158,17 @@ void Recorder::take_frames() {
     changed_.notify_all();
 }
 
-void Recorder::take_frame(uint64_t time_ns) {
+Recorder::Slot* Recorder::take_frame(uint64_t time_ns) {
     Slot* slot;
     {
         std::unique_lock<std::mutex> hold(lock_);
         if (!state_->virtual_time && filled_ == slot_count) {
             ++dropped_;  // the program does not wait in real time
-            return;
+            return nullptr;
         }
         // Under virtual time the program waits for a free slot.
         changed_.wait(hold, [&] { return filled_ < slot_count || failed_; });
-        if (failed_) return;
+        if (failed_) return nullptr;
         slot = &slots_[(first_ + filled_) % slot_count];
     }
     copy_screen(*state_, *slot->screen);
@@ -173,6 +176,12 @@ void Recorder::take_frame(uint64_t time_ns) {
     taken_time_ns_ = time_ns;
     ++taken_;
     if (!options_.video.empty()) sound_until_(time_ns);  // the sound before the frame comes first
+    return slot;
+}
+
+// The frame taken drawn from its copy of the screen, then passed on to the encoder.
+void Recorder::hand_over(Slot& slot) {
+    render_screen(*slot.screen, slot.time_ns, slot.frame);
     std::lock_guard<std::mutex> hold(lock_);
     ++filled_;
     changed_.notify_all();
@@ -197,7 +206,7 @@ void Recorder::encode_frames() {
 }
 
 bool Recorder::encode(Slot& slot) {
-    render_screen(*slot.screen, slot.time_ns, frame_);
+    std::swap(frame_, slot.frame);
     std::string failure;
     if (!options_.frames.empty()) {
         char name[64];
@@ -213,18 +222,14 @@ bool Recorder::encode(Slot& slot) {
         }
     }
     if (!options_.video.empty()) {
-        const bool same = frames_ > 0 && frame_.width == previous_.width && frame_.height == previous_.height &&
-                          frame_.rgb == previous_.rgb;
-        if (!same)
-            scaler_.scale(frame_.rgb.data(), frame_.width, frame_.height, canvas_.data(), options_.width,
-                          options_.height, options_.width * 4);
+        const bool same = !scale_changes();
         {
             std::lock_guard<std::mutex> hold(lock_);
             sound_.swap(samples_);
         }
         const bool ok = encoder_.audio(sound_.data(), sound_.size(), failure) &&
                         encoder_.video(canvas_.data(), options_.width * 4, slot.time_ns, frame_period(*slot.screen),
-                                       same, failure);
+                                       same, tiles_changed_.data(), failure);
         sound_.clear();
         if (!ok) {
             failure_ = failure;
@@ -236,6 +241,34 @@ bool Recorder::encode(Slot& slot) {
     last_time_ns_ = slot.time_ns;
     progress(slot.time_ns, false);
     return true;
+}
+
+// Scales the tiles of the video's grid whose source pixels differ from the
+// frame before's into the canvas, and marks them; false when none did.
+bool Recorder::scale_changes() {
+    const int columns = encoder_.columns(), rows = encoder_.rows(), w = frame_.width, h = frame_.height;
+    const bool resized = frames_ == 0 || w != previous_.width || h != previous_.height;
+    tiles_changed_.assign(size_t(columns) * rows, 0);
+    bool any = false;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const Rect cell = grid_cell(options_.width, options_.height, columns, rows, c, r);
+            if (!resized && !differs(scaler_.source_area(w, h, options_.width, options_.height, cell))) continue;
+            scaler_.scale_area(frame_.rgb.data(), w, h, canvas_.data(), options_.width, options_.height,
+                               options_.width * 4, cell);
+            tiles_changed_[size_t(r) * columns + c] = 1;
+            any = true;
+        }
+    return any;
+}
+
+bool Recorder::differs(Rect source) const {
+    const size_t pitch = size_t(frame_.width) * 3;
+    for (int y = source.y; y < source.y + source.h; ++y) {
+        const size_t at = y * pitch + size_t(source.x) * 3;
+        if (std::memcmp(&frame_.rgb[at], &previous_.rgb[at], size_t(source.w) * 3) != 0) return true;
+    }
+    return false;
 }
 
 void Recorder::fail(const std::string& why) {

@@ -3,8 +3,9 @@
 // for every frame the VGA shows, at the machine time its picture starts.
 // Under virtual time the running program hands each frame over at that
 // moment (machine/frame_handoff.h); in real time the host takes it by its
-// own clock. A copy of the screen state goes to a thread that draws,
-// scales and encodes it, a few frames at most held at a time.
+// own clock. The thread that takes a copy of the screen state draws it
+// (the program going on meanwhile) and passes it to a thread that scales
+// and encodes it, a few frames at most held at a time.
 #pragma once
 
 #include <atomic>
@@ -54,14 +55,18 @@ private:
     struct Slot {
         std::unique_ptr<SharedState> screen;  // the parts of the state that the monitor shows
         uint64_t time_ns = 0;
+        Frame frame;  // the screen drawn
     };
     static constexpr int slot_count = 3;
 
     void stop_threads();
     void take_frames();
-    void take_frame(uint64_t time_ns);
+    Slot* take_frame(uint64_t time_ns);
+    void hand_over(Slot& slot);
     void encode_frames();
     bool encode(Slot& slot);
+    bool scale_changes();
+    bool differs(Rect source) const;
     void fail(const std::string& why);
     void progress(uint64_t time_ns, bool last);
 
@@ -73,6 +78,7 @@ private:
     VideoEncoder encoder_;
     SharpScaler scaler_;
     std::vector<uint8_t> canvas_;  // the scaled frame, bgr0
+    std::vector<uint8_t> tiles_changed_;  // the tiles of the encoder's grid that changed on it
     Frame frame_, previous_;
     uint64_t frames_ = 0, dropped_ = 0, last_time_ns_ = 0;
     int64_t wall_start_ns_ = 0, next_progress_ns_ = 0;

@@ -6,7 +6,8 @@
 # Usage: tools/record_bench.sh [BUILD_DIR] [FILE] [pcrun options...]
 #   FILE: the video (default a Matroska file in a temporary folder; a name
 #   ending in .mp4 makes H.264); the options go to pcrun (--video-size 960x720).
-# For a figure on 2 cores: taskset -c 0,1 tools/record_bench.sh
+# For a figure on 2 cores: taskset -c 0,1 tools/record_bench.sh (the recorder codes
+# on as many threads as it may run on).
 set -e
 build=$(cd "${1:-build}" && pwd)
 magazine="$build/magazine"

@@ -5,7 +5,11 @@
 //    caught by the address sanitizer; any write past the 64000-byte screen
 //    shows in the video memory after it;
 //  - read frame after frame with read_frame, whose every failure ends the
-//    run with status 255.
+//    run with status 255;
+//  - all it holds after the file header taken as one line-changes chunk and
+//    as one byte-run chunk, each decoded by the fast decoder and by its
+//    plain form onto two screens alike, which must give the same result and
+//    stay alike.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "fliplay/chunks.h"
 #include "fliplay/fli_decode.h"
 #include "fliplay/player.h"
 #include "machine/test_support.h"
@@ -73,6 +78,22 @@ void decode_alone(const uint8_t* data, size_t size) {
     });
 }
 
+void fast_as_plain(const uint8_t* data, size_t size) {
+    if (size < size_t(fli::file_header_size)) return;
+    std::vector<uint8_t> chunk(data + fli::file_header_size, data + size);  // nothing after it to read
+    const uint8_t* p = chunk.data();
+    const uint8_t* end = p + chunk.size();
+    std::vector<uint8_t> fast(fli::screen_bytes), plain(fli::screen_bytes);
+    for (size_t i = 0; i < fast.size(); ++i) fast[i] = plain[i] = uint8_t(i * 7 + i / 320);
+    if (fli::decode_line_changes(p, end, fast.data()) != fli::decode_line_changes_plain(p, end, plain.data()) ||
+        fast != plain)
+        std::abort();
+    if (fli::decode_byte_run(p, end, fast.data(), fli::screen_height) !=
+            fli::decode_byte_run_plain(p, end, plain.data(), fli::screen_height) ||
+        fast != plain)
+        std::abort();
+}
+
 void read_as_file(const uint8_t* data, size_t size) {
     FILE* f = std::fopen(folder().file("F.FLI").c_str(), "wb");
     if (!f) std::abort();
@@ -117,6 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     machine();
     InFolder in_folder;
     decode_alone(data, size);
+    fast_as_plain(data, size);
     read_as_file(data, size);
     return 0;
 }

@@ -118,6 +118,13 @@ TEST(FastRows, CraftedChunksDecodeAsThePlainForm) {
          lc(50, 4, cat({{255}, repeat({0, 1, 6}, 255), {0, 0, 1, 9, neg(2), 8}}))},
         {"lc: the longest copy and the longest run", Kind::line_changes,
          lc(60, 1, cat({{3, 7, 127}, counting(127), {0, neg(128), 3, 200, neg(128), 4}}))},
+        {"lc: a row of 32 packets, skips longer than a block among them, to the row's end", Kind::line_changes,
+         lc(30, 1, cat({{32}, repeat({17, 1, 9, 0, neg(2), 4}, 16)}))},
+        {"lc: a row of 36 packets, skips of more than two blocks among them", Kind::line_changes,
+         lc(31, 1,
+            cat({{36}, repeat({0, 1, 9, 0, neg(2), 4}, 8), repeat({40, 2, 7, 8}, 4), repeat({0, 1, 9, 0, neg(2), 4}, 8)}))},
+        {"lc: many packets on the screen's last row, to its last byte", Kind::line_changes,
+         lc(199, 1, cat({{32}, repeat({17, 1, 9, 0, neg(2), 4}, 16)}))},
         {"lc: rows past the screen's end", Kind::line_changes, lc(198, 3, {1, 0, neg(2), 1, 0, 1, 0, neg(1), 1})},
         {"lc: a row count past the chunk's end", Kind::line_changes, lc(5, 3, {1, 3, neg(4), 1, 0})},
         {"lc: a packet header cut off by the chunk's end", Kind::line_changes, lc(5, 1, {2, 3, neg(4), 1, 7})},
@@ -164,12 +171,35 @@ void damage(Random& r, Bytes& chunk) {
     else if (r.chance(10)) chunk[size_t(r.below(int(chunk.size())))] = uint8_t(r.next());
 }
 
+// A row that keeps within the screen's width: many short packets, now and
+// then a skip of a block or more.
+void add_row_within_width(Random& r, Bytes& data) {
+    Bytes row;
+    int packets = 0, most = 17 + r.below(60);
+    for (int x = 0; packets < most; ++packets) {
+        int skip = r.chance(85) ? r.below(3) : 15 + r.below(40);
+        int size = r.chance(90) ? 1 + r.below(4) : random_size(r);
+        int count = size < 0 ? -size : size;
+        if (x + skip + count > 320) break;
+        row.push_back(uint8_t(skip));
+        row.push_back(uint8_t(size));
+        for (int i = 0; i < (size < 0 ? 1 : size); ++i) row.push_back(uint8_t(r.next()));
+        x += skip + count;
+    }
+    data.push_back(uint8_t(packets));
+    data.insert(data.end(), row.begin(), row.end());
+}
+
 Bytes random_line_changes(Random& r) {
     int first = r.chance(20) ? 150 + r.below(60) : r.below(200);
     if (r.chance(3)) first = 200 + r.below(1000);
     int rows = r.chance(80) ? 1 + r.below(200 - (first < 200 ? first : 199)) : r.below(210);
     Bytes data;
     for (int y = 0; y < rows; ++y) {
+        if (r.chance(30)) {
+            add_row_within_width(r, data);
+            continue;
+        }
         int packets = r.chance(10) ? 0 : r.chance(75) ? 1 + r.below(12) : r.chance(90) ? r.below(80) : 255;
         data.push_back(uint8_t(packets));
         for (int k = 0; k < packets; ++k) {

@@ -6,12 +6,19 @@
 
 #include <dirent.h>
 
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "host/sharp_scaler.h"
 #include "host/tests/held_pcrun.h"
 #include "machine/render.h"
 #include "machine/timebase.h"
@@ -212,6 +219,81 @@ TEST(PcrunRecord, TheVideoHoldsTheRunsFramesAndSound) {
             EXPECT_TRUE(decoded == std::vector<uint8_t>(wav.begin() + 44, wav.end()));
         }
         EXPECT_NEAR(double(decoded.size()) / 2 / 44100, run_s, frame_s);
+    }
+}
+
+// Every frame of a video as libavcodec decodes it, bgr0 rows without gaps;
+// empty when the file cannot be read or a frame is not bgr0.
+std::vector<std::vector<uint8_t>> decoded_frames(const std::string& path, int& width, int& height) {
+    std::vector<std::vector<uint8_t>> frames;
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return frames;
+    avformat_find_stream_info(format, nullptr);
+    const int stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const AVCodec* codec = stream >= 0 ? avcodec_find_decoder(format->streams[stream]->codecpar->codec_id) : nullptr;
+    AVCodecContext* decoder = codec ? avcodec_alloc_context3(codec) : nullptr;
+    bool ok = decoder && avcodec_parameters_to_context(decoder, format->streams[stream]->codecpar) >= 0 &&
+              avcodec_open2(decoder, codec, nullptr) >= 0;
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    auto take = [&] {
+        while (ok && avcodec_receive_frame(decoder, frame) >= 0) {
+            width = frame->width;
+            height = frame->height;
+            ok = frame->format == AV_PIX_FMT_BGR0;
+            std::vector<uint8_t> pixels(size_t(width) * height * 4);
+            for (int y = 0; ok && y < height; ++y)
+                std::memcpy(&pixels[size_t(y) * width * 4], frame->data[0] + size_t(y) * frame->linesize[0],
+                            size_t(width) * 4);
+            frames.push_back(std::move(pixels));
+        }
+    };
+    while (ok && av_read_frame(format, packet) >= 0) {
+        if (packet->stream_index == stream) ok = avcodec_send_packet(decoder, packet) >= 0;
+        av_packet_unref(packet);
+        take();
+    }
+    if (ok) avcodec_send_packet(decoder, nullptr);
+    take();
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&decoder);
+    avformat_close_input(&format);
+    if (!ok) frames.clear();
+    return frames;
+}
+
+// The FFV1 video is lossless: libavcodec decodes each of its frames to the
+// very pixels of that frame's picture scaled, whether the whole screen
+// changed (a change of mode), a small part (a square drawn here and
+// there) or nothing, in the default size and in a smaller one.
+TEST(PcrunRecord, EveryVideoFrameDecodesToItsPictureScaled) {
+    struct Case {
+        const char* program;
+        const char* size;  // --video-size, or empty for the default
+        int width, height;
+    };
+    for (const Case& c : {Case{"spots 30", "", 1440, 1080}, Case{"modes", "320x240", 320, 240},
+                          Case{"spots 12", "1920x1080", 1920, 1080}}) {
+        SCOPED_TRACE(std::string(c.program) + " " + c.size);
+        TempDir d("pcrec");
+        const std::string size = *c.size ? std::string(" --video-size ") + c.size : "";
+        const auto run = run_held_pcrun("--headless --virtual-time --quiet --record-frames " + d.file("frames") + size +
+                                        " --record-video " + d.file("v.mkv") + " " + record_program(c.program));
+        ASSERT_EQ(run.code, 0) << run.output;
+        const std::vector<FrameFile> files = frame_files(d.file("frames"));
+        int width = 0, height = 0;
+        const std::vector<std::vector<uint8_t>> decoded = decoded_frames(d.file("v.mkv"), width, height);
+        ASSERT_EQ(decoded.size(), files.size());
+        ASSERT_EQ(width, c.width);
+        ASSERT_EQ(height, c.height);
+        pc::host::SharpScaler scaler;
+        std::vector<uint8_t> expected(size_t(width) * height * 4);
+        for (size_t i = 0; i < files.size(); ++i) {
+            const Picture p = picture(files[i].path);
+            scaler.scale(p.rgb.data(), p.width, p.height, expected.data(), width, height, width * 4);
+            ASSERT_TRUE(decoded[i] == expected) << "frame " << i;
+        }
     }
 }
 

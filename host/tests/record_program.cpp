@@ -4,6 +4,9 @@
 //             at the keyboard (where a key script's {snap} runs).
 //   modes:    0.3 s each of text mode, mode 13h with the speaker sounding,
 //             mode 12h (480 lines) and text mode again.
+//   spots N:  mode 13h; N frames on a patterned screen, in each a small
+//             square drawn somewhere new, but for every third frame,
+//             which stays as it was.
 #include <cstdlib>
 #include <cstring>
 
@@ -46,6 +49,18 @@ void frames(int n) {
     }
 }
 
+void spots(int n) {
+    pc::video_set_mode(0x13);
+    uint8_t* screen = pc::video_memory();
+    for (int i = 0; i < 64000; ++i) screen[i] = uint8_t((i % 320) / 8 + (i / 320) / 4 * 3);
+    for (int k = 0; k < n; ++k) {
+        wait_for_retrace_start();
+        if (k % 3 == 2) continue;
+        const int x = (k * 37) % 312, y = (k * 23) % 192;
+        for (int row = 0; row < 8; ++row) std::memset(screen + (y + row) * 320 + x, 200 + k % 50, 8);
+    }
+}
+
 void modes() {
     pc::std_out("text\r\n");
     pc::bios_wait_us(300'000);
@@ -67,6 +82,7 @@ int dos_main() {
     const char* tail = pc::dos_command_tail();
     if (std::strncmp(tail, "frames ", 7) == 0) frames(std::atoi(tail + 7));
     else if (std::strcmp(tail, "modes") == 0) modes();
+    else if (std::strncmp(tail, "spots ", 6) == 0) spots(std::atoi(tail + 6));
     else return 2;
     return 0;
 }

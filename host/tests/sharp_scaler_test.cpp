@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -122,6 +124,53 @@ TEST(SharpScaler, KeepsItsTablesAcrossSizes) {
     EXPECT_EQ(out, scaled(graphics, 320, 200, 640, 480));
     scaler.scale(text.data(), 720, 400, out.data(), 640, 480, 640 * 4);
     EXPECT_EQ(out, scaled(text, 720, 400, 640, 480));
+}
+
+// A recording scales the cells of a grid one by one where their source
+// pixels changed: cell by cell gives the whole frame, and a pixel changed
+// outside a cell's source area leaves that cell as it was.
+TEST(SharpScaler, CellsScaledOneByOneMakeTheFrameAndDependOnTheirSourceAlone) {
+    struct Case {
+        int w, h, out_w, out_h;
+    };
+    for (const Case& c : {Case{320, 200, 1440, 1080}, Case{720, 400, 1920, 1080}, Case{640, 480, 320, 240},
+                          Case{320, 200, 640, 720}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " in " + std::to_string(c.out_w) + "x" +
+                     std::to_string(c.out_h));
+        std::vector<uint8_t> rgb(size_t(c.w) * c.h * 3);
+        for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = uint8_t(i * 29 + i / 997);
+        const std::vector<uint8_t> whole = scaled(rgb, c.w, c.h, c.out_w, c.out_h);
+        SharpScaler scaler;
+        std::vector<uint8_t> cells(whole.size(), 0xAA);
+        constexpr int grid = 8;
+        for (int r = 0; r < grid; ++r)
+            for (int k = 0; k < grid; ++k)
+                scaler.scale_area(rgb.data(), c.w, c.h, cells.data(), c.out_w, c.out_h, c.out_w * 4,
+                                  pc::host::grid_cell(c.out_w, c.out_h, grid, grid, k, r));
+        EXPECT_TRUE(cells == whole);
+        // One source pixel changed: the cells whose source area misses it stay.
+        const int px = c.w / 3, py = c.h / 2;
+        std::vector<uint8_t> changed = rgb;
+        changed[(size_t(py) * c.w + px) * 3 + 1] ^= 0x5A;
+        const std::vector<uint8_t> after = scaled(changed, c.w, c.h, c.out_w, c.out_h);
+        int moved = 0;
+        for (int r = 0; r < grid; ++r)
+            for (int k = 0; k < grid; ++k) {
+                const pc::host::Rect cell = pc::host::grid_cell(c.out_w, c.out_h, grid, grid, k, r);
+                const pc::host::Rect src = scaler.source_area(c.w, c.h, c.out_w, c.out_h, cell);
+                const bool covers = px >= src.x && px < src.x + src.w && py >= src.y && py < src.y + src.h;
+                bool same = true;
+                for (int y = cell.y; y < cell.y + cell.h; ++y)
+                    same = same && std::equal(&whole[(size_t(y) * c.out_w + cell.x) * 4],
+                                              &whole[(size_t(y) * c.out_w + cell.x + cell.w) * 4],
+                                              &after[(size_t(y) * c.out_w + cell.x) * 4]);
+                if (!covers) {
+                    EXPECT_TRUE(same) << "cell " << k << "," << r;
+                }
+                moved += !same;
+            }
+        EXPECT_GE(moved, 1);
+    }
 }
 
 }  // namespace
