@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 
 #include "host/run_limits.h"
@@ -78,7 +79,10 @@ TEST(PcrunLimits, RunawayProgramsEndWith124) {
 TEST(PcrunLimits, ASelfStartingBatchFileEnds) {
     TempDir d("pclimits");
     d.write("LOOP.BAT", "@LOOP.BAT\r\n");
+    // AGAIN.BAT starts a command processor of its own that runs it again, so the
+    // processes nest ever deeper; the folder holds COMMAND.COM so the name is found.
     d.write("AGAIN.BAT", "@COMMAND /C AGAIN.BAT\r\n@AGAIN.BAT\r\n");
+    std::filesystem::copy_file(std::string(MAGAZINE_DIR) + "/COMMAND.COM", d.file("COMMAND.COM"));
     for (const char* batch : {"LOOP.BAT", "AGAIN.BAT"}) {
         SCOPED_TRACE(batch);
         const auto run = run_held_pcrun(std::string("--headless --virtual-time --timeout 60 --wall-timeout 0.2 ") +
@@ -86,6 +90,7 @@ TEST(PcrunLimits, ASelfStartingBatchFileEnds) {
                                    d.path());
         EXPECT_EQ(run.code, 124);
         EXPECT_NE(run.output.find("(--wall-timeout)"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("Bad command or file name"), std::string::npos) << run.output;
     }
 }
 
