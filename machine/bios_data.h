@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace pc::bda {
 
@@ -32,5 +33,10 @@ constexpr size_t key_buffer_end = 0x82;     // word
 constexpr size_t last_row = 0x84;           // rows on screen less one
 constexpr size_t char_height = 0x85;        // word: scan lines of a character
 constexpr size_t video_options = 0x89;      // VGA options: bits 7 and 4 the scan lines
+
+// The key buffer slot after `slot`: the buffer is a ring of words.
+constexpr uint16_t next_key_slot(uint16_t slot) {
+    return size_t(slot) + 2 >= key_buffer_stop ? uint16_t(key_buffer) : uint16_t(slot + 2);
+}
 
 }  // namespace pc::bda

@@ -42,8 +42,6 @@ uint16_t buffer_word(uint16_t offset) {
 }
 void set_buffer_word(uint16_t offset, uint16_t w) { std::memcpy(shared_state->bda + offset, &w, 2); }
 
-uint16_t next_slot(uint16_t p) { return p + 2 >= bda::key_buffer_stop ? uint16_t(bda::key_buffer) : uint16_t(p + 2); }
-
 bool is_letter(uint8_t c) { return (c >= 'a' && c <= 'z'); }
 
 uint16_t keypad_code(uint8_t scan, bool digits) {
@@ -135,7 +133,7 @@ void ctrl_break() {
 
 bool kbd_buffer_put(uint16_t code) {
     uint16_t tail = buffer_word(bda::key_buffer_tail);
-    uint16_t next = next_slot(tail);
+    uint16_t next = bda::next_key_slot(tail);
     if (next == buffer_word(bda::key_buffer_head)) return false;  // full: the key is lost
     set_buffer_word(tail, code);
     set_buffer_word(bda::key_buffer_tail, next);
@@ -146,7 +144,7 @@ bool kbd_buffer_get(uint16_t& code, bool remove) {
     uint16_t head = buffer_word(bda::key_buffer_head);
     if (head == buffer_word(bda::key_buffer_tail)) return false;
     code = buffer_word(head);
-    if (remove) set_buffer_word(bda::key_buffer_head, next_slot(head));
+    if (remove) set_buffer_word(bda::key_buffer_head, bda::next_key_slot(head));
     return true;
 }
 

@@ -77,7 +77,7 @@ TEST_F(Flow, AKeyAlreadyWaitingEndsTheIntroAfterItsFirstFrame) {
         const uint16_t tail = uint16_t(bda[pc::bda::key_buffer_tail] | bda[pc::bda::key_buffer_tail + 1] << 8);
         bda[tail] = 'x';
         bda[tail + 1] = 0x2D;
-        const uint16_t next = size_t(tail) + 2 >= pc::bda::key_buffer_stop ? uint16_t(pc::bda::key_buffer) : uint16_t(tail + 2);
+        const uint16_t next = pc::bda::next_key_slot(tail);
         bda[pc::bda::key_buffer_tail] = uint8_t(next);
         bda[pc::bda::key_buffer_tail + 1] = uint8_t(next >> 8);
     });
